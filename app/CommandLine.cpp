@@ -1,0 +1,91 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cstdio>
+
+namespace Main {
+namespace {
+
+bool ParseSeconds(const std::string& text, double& out) {
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return !text.empty() && end == text.c_str() + text.size() && out >= 0.0;
+}
+
+bool ParseSize(const std::string& text, int& width, int& height) {
+    auto x = text.find('x');
+    if (x == std::string::npos) {
+        return false;
+    }
+    auto parse = [](const char* begin, const char* end, int& out) {
+        auto [ptr, ec] = std::from_chars(begin, end, out);
+        return ec == std::errc() && ptr == end && out > 0 && out <= 16384;
+    };
+    return parse(text.data(), text.data() + x, width) &&
+           parse(text.data() + x + 1, text.data() + text.size(), height);
+}
+
+}  // namespace
+
+std::string CommandLine::Usage() {
+    return "usage: lugora [--headless] [--seconds S] [--data-dir DIR] [--content DIR] "
+           "[--screen WxH] [--input FILE] [--dump FILE]";
+}
+
+bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = arg + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string text;
+        if (arg == "--headless") {
+            Headless = true;
+        } else if (arg == "--seconds") {
+            double seconds = 0.0;
+            if (!value(text)) {
+                return false;
+            }
+            if (!ParseSeconds(text, seconds)) {
+                error = "--seconds expects a number of seconds, 0 or more, got \"" + text + "\"";
+                return false;
+            }
+            Seconds = seconds;
+        } else if (arg == "--data-dir") {
+            if (!value(DataDir)) {
+                return false;
+            }
+        } else if (arg == "--content") {
+            if (!value(ContentDir)) {
+                return false;
+            }
+        } else if (arg == "--screen") {
+            if (!value(text)) {
+                return false;
+            }
+            if (!ParseSize(text, ScreenWidth, ScreenHeight)) {
+                error = "--screen expects WIDTHxHEIGHT in pixels, got \"" + text + "\"";
+                return false;
+            }
+        } else if (arg == "--input") {
+            if (!value(InputFile)) {
+                return false;
+            }
+        } else if (arg == "--dump") {
+            if (!value(DumpFile)) {
+                return false;
+            }
+        } else {
+            error = "unknown option \"" + arg + "\"; " + Usage();
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace Main

@@ -1,0 +1,26 @@
+// The options of the `lugora` program. Parsing never exits: a bad option gives a one-line
+// message and the caller exits with code 2.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Main {
+
+struct CommandLine {
+    bool Headless = false;
+    std::optional<double> Seconds;
+    std::string DataDir;
+    std::string ContentDir = "content";
+    int ScreenWidth = 0;  // 0: the backend's default
+    int ScreenHeight = 0;
+    std::string InputFile;
+    std::string DumpFile;
+
+    // False with `error` set on an unknown option, a missing or malformed value.
+    bool Parse(const std::vector<std::string>& args, std::string& error);
+    static std::string Usage();
+};
+
+}  // namespace Main

@@ -1,0 +1,59 @@
+# Helpers shared by every folder's CMakeLists.txt.
+
+# Compile options for all of the project's own code.
+function(lugora_compile_options target)
+    target_compile_features(${target} PUBLIC cxx_std_20)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+    if(LUGORA_WERROR)
+        target_compile_options(${target} PRIVATE -Werror)
+    endif()
+    # Gameplay geometry depends on exact IEEE single-precision results.
+    target_compile_options(${target} PRIVATE -fno-fast-math -ffp-contract=off)
+endfunction()
+
+# One static library per source folder.
+function(lugora_library name)
+    add_library(${name} STATIC ${ARGN})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    lugora_compile_options(${name})
+endfunction()
+
+# Executables link project libraries whole, so that components registering themselves by
+# name from static initializers are never dropped by the linker. The libraries are also
+# linked normally for their usage requirements; the second mention adds nothing.
+function(lugora_link_whole target)
+    foreach(lib ${ARGN})
+        target_link_libraries(${target} PRIVATE ${lib})
+        if(TARGET ${lib} AND NOT lib MATCHES "::")
+            get_target_property(type ${lib} TYPE)
+            if(type STREQUAL "STATIC_LIBRARY")
+                target_link_options(${target} PRIVATE
+                    "LINKER:--whole-archive" "$<TARGET_FILE:${lib}>" "LINKER:--no-whole-archive")
+                add_dependencies(${target} ${lib})
+            endif()
+        endif()
+    endforeach()
+endfunction()
+
+# lugora_test(name SOURCES a.cpp b.cpp LIBS lib1 lib2)
+function(lugora_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    lugora_compile_options(${name})
+    lugora_link_whole(${name} ${ARG_LIBS})
+    target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
+    target_compile_definitions(${name} PRIVATE
+        LUGORA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+        LUGORA_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+endfunction()
+
+# lugora_bench(name SOURCES a.cpp LIBS lib1)
+function(lugora_bench name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    lugora_compile_options(${name})
+    lugora_link_whole(${name} ${ARG_LIBS})
+    target_link_libraries(${name} PRIVATE benchmark::benchmark benchmark::benchmark_main)
+    target_compile_definitions(${name} PRIVATE LUGORA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+endfunction()

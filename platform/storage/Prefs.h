@@ -1,0 +1,32 @@
+// The key-value preference store (integers, strings, bools). Backed by <data-dir>/prefs.json,
+// written atomically at the end of every frame that changed it and on Save(); without a
+// file (tests) it lives in memory only.
+#pragma once
+
+#include <string>
+
+namespace Engine {
+
+class Prefs {
+public:
+    static int GetInt(const std::string& key, int defaultValue = 0);
+    static void SetInt(const std::string& key, int value);
+    static std::string GetString(const std::string& key, const std::string& defaultValue = "");
+    static void SetString(const std::string& key, const std::string& value);
+    static bool GetBool(const std::string& key, bool defaultValue = false);
+    static void SetBool(const std::string& key, bool value);
+    static bool HasKey(const std::string& key);
+    static void DeleteKey(const std::string& key);
+    static void DeleteAll();
+    // Writes the file now when something changed.
+    static void Save();
+
+    // Loads and from then on writes this file. A file that does not parse is kept aside as
+    // "<file>.corrupt" with an error line, and the store starts empty.
+    static void UseFile(const std::string& path);
+    // Forgets the file and every value (tests).
+    static void UseMemory();
+    static bool Dirty();
+};
+
+}  // namespace Engine

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/engine/FrameLoop.h"
+#include "platform/engine/Log.h"
+#include "platform/storage/AtomicFile.h"
+#include "platform/storage/Prefs.h"
+
+using namespace Engine;
+
+namespace {
+
+class PrefsFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::SetEcho(false);
+        dir = std::filesystem::path(::testing::TempDir()) /
+              ("prefs-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        file = (dir / "prefs.json").string();
+    }
+    void TearDown() override { Prefs::UseMemory(); }
+    std::filesystem::path dir;
+    std::string file;
+};
+
+}  // namespace
+
+TEST_F(PrefsFile, ValuesRoundTripThroughTheFileFlushedAtTheEndOfTheFrame) {
+    Prefs::UseFile(file);
+    Prefs::SetInt("CurrentLevelIndex", 7);
+    Prefs::SetString("Localization_Language", "French");
+    Prefs::SetBool("MuteMusic", true);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    FrameLoop::RunFrame();
+    EXPECT_TRUE(std::filesystem::exists(file));
+    EXPECT_FALSE(Prefs::Dirty());
+
+    Prefs::UseFile(file);
+    EXPECT_EQ(Prefs::GetInt("CurrentLevelIndex"), 7);
+    EXPECT_EQ(Prefs::GetString("Localization_Language"), "French");
+    EXPECT_TRUE(Prefs::GetBool("MuteMusic"));
+    EXPECT_EQ(Prefs::GetInt("Localization_Language", -1), -1);  // another type reads the default
+    EXPECT_TRUE(Prefs::HasKey("MuteMusic"));
+    Prefs::DeleteKey("MuteMusic");
+    Prefs::Save();
+    Prefs::UseFile(file);
+    EXPECT_FALSE(Prefs::HasKey("MuteMusic"));
+}
+
+TEST_F(PrefsFile, AWriteInterruptedBeforeTheRenameLeavesTheOldFileIntact) {
+    Prefs::UseFile(file);
+    Prefs::SetInt("CurrentLevelIndex", 3);
+    Prefs::Save();
+    // What a crash between writing the temporary file and renaming it leaves behind.
+    std::ofstream(file + ".tmp") << "{\"CurrentLevelIndex\": 9, \"trunc";
+    Prefs::UseFile(file);
+    EXPECT_EQ(Prefs::GetInt("CurrentLevelIndex"), 3);
+
+    // A target that cannot be replaced keeps its bytes and reports the failure.
+    std::string error;
+    std::filesystem::create_directories(dir / "blocked");
+    EXPECT_FALSE(AtomicFile::Write((dir / "blocked").string(), "x", error));
+    EXPECT_FALSE(error.empty());
+}
+
+TEST_F(PrefsFile, ACorruptFileIsSetAsideAndPlayStartsFresh) {
+    std::ofstream(file) << "{not json";
+    LogCapture log;
+    Prefs::UseFile(file);
+    EXPECT_FALSE(Prefs::HasKey("CurrentLevelIndex"));
+    EXPECT_TRUE(std::filesystem::exists(file + ".corrupt"));
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_EQ(log.Entries()[0].Level, LogLevel::Error);
+    Prefs::SetInt("CurrentLevelIndex", 1);
+    Prefs::Save();
+    Prefs::UseFile(file);
+    EXPECT_EQ(Prefs::GetInt("CurrentLevelIndex"), 1);
+}

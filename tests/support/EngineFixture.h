@@ -1,0 +1,45 @@
+// A clean engine for each test: empty scene, clock at zero, preferences in memory, no input,
+// quiet log, content from the repository's content folder.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "platform/engine/Content.h"
+#include "platform/engine/FrameLoop.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/SceneLoader.h"
+#include "platform/engine/Time.h"
+#include "platform/storage/Prefs.h"
+
+namespace Testing {
+
+class EngineFixture : public ::testing::Test {
+protected:
+    void SetUp() override { ResetEngine(); }
+    void TearDown() override {
+        Engine::Scene::Active().Clear();
+        Engine::FrameLoop::RunFrame();  // lets end-of-frame stages settle
+        Engine::Scene::Active().Clear();
+    }
+
+    static void ResetEngine() {
+        Engine::Log::SetEcho(false);
+        Engine::Scene::Active().Clear();
+        Engine::Time::Reset();
+        Engine::Input::Reset();
+        Engine::Prefs::UseMemory();
+        Engine::Content::SetRoot(LUGORA_SOURCE_DIR "/content");
+        Engine::Records::ClearCache();
+        Engine::SceneLoader::ClearCache();
+    }
+
+    static void Frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            Engine::FrameLoop::RunFrame();
+        }
+    }
+};
+
+}  // namespace Testing
