@@ -43,9 +43,41 @@ public:
             return nullptr;
         }
         Json json = Content::ReadJson(contentPath, error);
-        if (json.is_null()) {
-            return nullptr;
+        return json.is_null() ? nullptr : LoadParsed<T>(contentPath, json, error);
+    }
+    // Every record of type T in a content folder, in sorted path order; files holding other
+    // record types are skipped. The first malformed record sets `error`.
+    template <typename T>
+    static std::vector<const T*> LoadAll(const std::string& folder, std::string& error) {
+        std::vector<const T*> out;
+        for (const auto& path : Content::List(folder, ".json")) {
+            std::string fileError;
+            const T* record = nullptr;
+            if (auto it = Cache().find(path); it != Cache().end()) {
+                record = Load<T>(path, fileError);
+                if (!record) {
+                    continue;  // a record of another type
+                }
+            } else {
+                Json json = Content::ReadJson(path, fileError);
+                if (json.is_object() && json.value("type", "") != T::RecordType) {
+                    continue;
+                }
+                record = json.is_null() ? nullptr : LoadParsed<T>(path, json, fileError);
+            }
+            if (record) {
+                out.push_back(record);
+            } else if (error.empty()) {
+                error = fileError;
+            }
         }
+        return out;
+    }
+    static void ClearCache() { Cache().clear(); }
+
+private:
+    template <typename T>
+    static const T* LoadParsed(const std::string& contentPath, const Json& json, std::string& error) {
         if (!json.is_object() || json.value("type", "") != T::RecordType) {
             error = contentPath + ": type: expected \"" + T::RecordType + "\"";
             return nullptr;
@@ -64,28 +96,7 @@ public:
         }
         return value;
     }
-    // Every record of type T in a content folder, in sorted path order; files holding other
-    // record types are skipped. The first malformed record sets `error`.
-    template <typename T>
-    static std::vector<const T*> LoadAll(const std::string& folder, std::string& error) {
-        std::vector<const T*> out;
-        for (const auto& path : Content::List(folder, ".json")) {
-            std::string fileError;
-            Json json = Content::ReadJson(path, fileError);
-            if (json.is_object() && json.value("type", "") != T::RecordType) {
-                continue;
-            }
-            if (const T* record = Load<T>(path, fileError)) {
-                out.push_back(record);
-            } else if (error.empty()) {
-                error = fileError;
-            }
-        }
-        return out;
-    }
-    static void ClearCache() { Cache().clear(); }
 
-private:
     struct HolderBase {
         virtual ~HolderBase() = default;
     };

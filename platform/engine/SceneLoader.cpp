@@ -166,6 +166,25 @@ bool SceneLoader::LoadScene(const std::string& contentPath, std::string& error) 
 
 GameObject* SceneLoader::Instantiate(const std::string& templatePath, GameObject* parent,
                                      std::string& error, const Placement* placement) {
+    const Json* document = TemplateJson(templatePath, error);
+    if (!document) {
+        return nullptr;
+    }
+    LoadContext ctx(templatePath);
+    std::vector<GameObject*> roots;
+    auto place = [placement](GameObject* o) {
+        o->GetTransform().SetPosition(placement->Position);
+        o->GetTransform().SetRotation(placement->Rotation);
+    };
+    if (!Build(Json::array({*document}), parent, ctx, roots,
+               placement ? std::function<void(GameObject*)>(place) : nullptr)) {
+        error = ctx.Error();
+        return nullptr;
+    }
+    return roots.front();
+}
+
+const Json* SceneLoader::TemplateJson(const std::string& templatePath, std::string& error) {
     auto& cache = TemplateCache();
     auto it = cache.find(templatePath);
     if (it == cache.end()) {
@@ -175,18 +194,7 @@ GameObject* SceneLoader::Instantiate(const std::string& templatePath, GameObject
         }
         it = cache.emplace(templatePath, std::move(parsed)).first;
     }
-    LoadContext ctx(templatePath);
-    std::vector<GameObject*> roots;
-    auto place = [placement](GameObject* o) {
-        o->GetTransform().SetPosition(placement->Position);
-        o->GetTransform().SetRotation(placement->Rotation);
-    };
-    if (!Build(Json::array({it->second}), parent, ctx, roots,
-               placement ? std::function<void(GameObject*)>(place) : nullptr)) {
-        error = ctx.Error();
-        return nullptr;
-    }
-    return roots.front();
+    return &it->second;
 }
 
 void SceneLoader::ClearCache() { TemplateCache().clear(); }

@@ -25,6 +25,8 @@ public:
                                    std::string& error, const Placement* placement = nullptr);
     // Builds objects from a parsed scene document (tests, tools).
     static bool LoadSceneJson(const Json& scene, const std::string& file, std::string& error);
+    // The parsed template document, read once; null with `error` when unreadable.
+    static const Json* TemplateJson(const std::string& templatePath, std::string& error);
     static void ClearCache();
 };
 

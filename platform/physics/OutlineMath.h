@@ -1,0 +1,37 @@
+// Plane geometry on closed world outlines (the last point joins the first): the primitive
+// tests behind the collider queries.
+#pragma once
+
+#include <vector>
+
+#include "platform/engine/Math.h"
+
+namespace Engine::OutlineMath {
+
+// Axis-aligned box around an outline; both corners are the origin for an empty one.
+struct Box {
+    Vector2 Min;
+    Vector2 Max;
+
+    bool Touches(const Box& other) const {
+        return Min.x <= other.Max.x && other.Min.x <= Max.x && Min.y <= other.Max.y &&
+               other.Min.y <= Max.y;
+    }
+};
+Box BoxOf(const std::vector<Vector2>& outline);
+
+// Even-odd rule. An outline of fewer than three points encloses nothing.
+bool Contains(const std::vector<Vector2>& outline, Vector2 point);
+
+// Closed segments: a shared end point or a collinear overlap counts as touching.
+bool SegmentsTouch(Vector2 a, Vector2 b, Vector2 c, Vector2 d);
+
+float SquaredDistanceToSegment(Vector2 point, Vector2 a, Vector2 b);
+
+// The circle holds a point of the outline's area or of its boundary (distance <= radius).
+bool TouchesCircle(const std::vector<Vector2>& outline, Vector2 center, float radius);
+
+// Edges cross or touch, or one outline lies inside the other.
+bool Overlap(const std::vector<Vector2>& a, const std::vector<Vector2>& b);
+
+}  // namespace Engine::OutlineMath
