@@ -1,0 +1,35 @@
+#include "gameplay/levels/TemplateOutline.h"
+
+#include <map>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/SceneLoader.h"
+
+namespace Gameplay::Levels {
+
+const std::vector<Engine::Vector2>& TemplateOutline::Of(const Engine::TemplateRef& templateRef) {
+    static std::map<std::string, std::vector<Engine::Vector2>> cache;
+    auto it = cache.find(templateRef.Path);
+    if (it != cache.end()) {
+        return it->second;
+    }
+    std::vector<Engine::Vector2> points;
+    std::string error;
+    const Engine::Json* document = Engine::SceneLoader::TemplateJson(templateRef.Path, error);
+    if (document && document->contains("components") && (*document)["components"].is_array()) {
+        for (const auto& component : (*document)["components"]) {
+            if (component.value("type", "") == "PolygonCollider2D" && component.contains("Points")) {
+                Engine::LoadContext ctx(templateRef.Path);
+                Engine::FieldTraits<std::vector<Engine::Vector2>>::Load(component["Points"], points, ctx);
+                error = ctx.Error();
+                break;
+            }
+        }
+    }
+    if (points.empty()) {
+        Engine::Log::Error(error.empty() ? templateRef.Path + " has no polygon outline" : error);
+    }
+    return cache.emplace(templateRef.Path, std::move(points)).first->second;
+}
+
+}  // namespace Gameplay::Levels
