@@ -6,7 +6,12 @@ namespace Engine {
 
 void LoadContext::Push(std::string_view segment) { _path.emplace_back(segment); }
 
-void LoadContext::PushIndex(size_t index) { _path.push_back("[" + std::to_string(index) + "]"); }
+void LoadContext::PushIndex(size_t index) {
+    std::string segment = std::to_string(index);
+    segment.insert(segment.begin(), '[');
+    segment.push_back(']');
+    _path.push_back(std::move(segment));
+}
 
 std::string LoadContext::JsonPath() const {
     std::string out;
