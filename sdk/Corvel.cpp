@@ -1,0 +1,283 @@
+#include "sdk/Corvel.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Object.h"
+#include "sdk/CorvelCoroutineRunner.h"
+#include "sdk/CorvelDataDownloader.h"
+#include "sdk/CorvelSettings.h"
+#include "sdk/ads/AdsNetworksSystem.h"
+#include "sdk/config/ConfigurationDownloader.h"
+#include "sdk/config/ConfigurationParser.h"
+#include "sdk/nativemessages/Messages.h"
+#include "sdk/nativemessages/NativeMessagesEvents.h"
+#include "sdk/utils/UrlOpener.h"
+
+namespace corvel {
+namespace {
+
+using Config::ConfigurationDownloader;
+using Utils::Logger;
+
+struct State {
+    std::optional<Config::Configuration> Configuration;
+    std::unique_ptr<AdsNetworks::AdsNetworksSystem> AdsNetworksSystem;
+    bool Initialized = false;
+    bool DebugMode = false;
+    bool SubscribedToConfig = false;
+    Engine::Ref<CorvelDataDownloader> DataDownloader;
+    Engine::Ref<CorvelCoroutineRunner> CoroutineRunner;
+};
+
+State& Current() {
+    static State state;
+    return state;
+}
+
+template <typename T>
+T* HostObject(Engine::Ref<T>& ref, const char* name) {
+    if (!ref) {
+        Engine::GameObject* host = Engine::GameObject::Create(name);
+        host->SetHidden(true);
+        host->MarkSurvivor();
+        ref = host->AddComponent<T>();
+    }
+    return ref.Get();
+}
+
+void OnDownloadConfigCompleted(const ConfigurationDownloader::DownloadConfigResult& result) {
+    State& state = Current();
+    state.Configuration.emplace();
+    if (!result.Success) {
+        Logger::Error("couldn't download any config. default behaviour is enabled.");
+        Corvel::OnInitializationCompleted.Invoke(false);
+        return;
+    }
+    Logger::Info(result.ConfigurationJson.ToIndentedText());
+    const bool parsed =
+        Config::ConfigurationParser::Parse(result.ConfigurationJson, *state.Configuration);
+    if (parsed) {
+        // The registry reads "show_type" and the run lengths through the metadata, so the
+        // configuration has to be in place first.
+        state.AdsNetworksSystem =
+            std::make_unique<AdsNetworks::AdsNetworksSystem>(state.Configuration->AdsNetworks);
+        Logger::Info("successfully initialized");
+        state.Initialized = true;
+    } else {
+        Logger::Error("couldn't parse configuration json object!");
+    }
+    Corvel::OnInitializationCompleted.Invoke(parsed);
+}
+
+void OnGdprButtonPressed(int buttonIndex) {
+    Engine::Log::Info("OnDialogButton Pressed: " + std::to_string(buttonIndex));
+    if (buttonIndex == 0) {
+        Utils::UrlOpener::Open(CorvelSettings::PrivacyPolicyURL());
+    }
+}
+
+const std::vector<Config::MetadataEntry>* Metadata() {
+    const State& state = Current();
+    if (!state.Configuration || !state.Configuration->Metadata) {
+        return nullptr;
+    }
+    return &*state.Configuration->Metadata;
+}
+
+// A relative path of plain segments: nothing that could climb out of the host's folder or be
+// decoded into something else on the way.
+bool IsSafeFilePath(const std::string& path) {
+    if (path.empty() || path.front() == '/') {
+        return false;
+    }
+    for (unsigned char c : path) {
+        if (c < 0x20 || c == 0x7F || c == '\\' || c == '%' || c == '?' || c == '#') {
+            return false;
+        }
+    }
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos) {
+            end = path.size();
+        }
+        const std::string_view segment(path.data() + start, end - start);
+        if (segment.empty() || segment == "." || segment == "..") {
+            return false;
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
+std::string EscapedPath(const std::string& path) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : path) {
+        if (c == ' ' || c >= 0x80) {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 0x0F];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+bool Corvel::Initialized() {
+    return Current().Initialized;
+}
+
+bool Corvel::DebugMode() {
+    return Current().DebugMode;
+}
+
+CorvelDataDownloader* Corvel::DataDownloader() {
+    return HostObject(Current().DataDownloader, "[CorvelDataDownloader]");
+}
+
+CorvelCoroutineRunner* Corvel::CoroutineRunner() {
+    return HostObject(Current().CoroutineRunner, "[CorvelCoroutineRunner]");
+}
+
+std::string Corvel::AppKey() {
+    const State& state = Current();
+    return state.Configuration ? state.Configuration->ApplicationKey : std::string();
+}
+
+std::vector<Corvel::SupportedAdsType> Corvel::SupportedAdsTypes() {
+    const auto& registry = Current().AdsNetworksSystem;
+    return registry ? registry->SupportedAdsTypes() : std::vector<SupportedAdsType>{};
+}
+
+std::vector<Corvel::SupportedAdsNetwork> Corvel::SupportedAdsNetworks() {
+    const auto& registry = Current().AdsNetworksSystem;
+    return registry ? registry->SupportedAdsNetworks() : std::vector<SupportedAdsNetwork>{};
+}
+
+bool Corvel::Initialize(const std::string& appKey, bool debugMode) {
+    State& state = Current();
+    state.DebugMode = debugMode;
+    if (!state.SubscribedToConfig) {
+        // Once: a second start-up must not hear each result twice.
+        state.SubscribedToConfig = true;
+        ConfigurationDownloader::OnDownloadConfigCompleted.Add(&OnDownloadConfigCompleted);
+    }
+    if (debugMode) {
+        ConfigurationDownloader::DownloadFromUrl(appKey);
+    } else {
+        ConfigurationDownloader::Download(appKey);
+    }
+    return false;
+}
+
+bool Corvel::ShowGdprWindow() {
+    NativeMessages::NativeMessagesEvents::OnDialogPopUpButtonPressed.Add(&OnGdprButtonPressed);
+    NativeMessages::Messages::Instance().ShowDialog("Important", CorvelSettings::GDPRMessage,
+                                                    "Privacy Policy", "Ok");
+    return true;
+}
+
+bool Corvel::HasMetadataKey(const std::string& key) {
+    return GetMetadataValueRaw(key).has_value();
+}
+
+std::optional<std::string> Corvel::GetMetadataValueRaw(const std::string& key) {
+    if (const auto* metadata = Metadata()) {
+        for (const auto& entry : *metadata) {
+            if (entry.Key == key) {
+                return entry.Value;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+void Corvel::SetMetadataValue(const std::string& key, const std::string& value) {
+    State& state = Current();
+    if (!state.Configuration || !state.Configuration->Metadata) {
+        return;
+    }
+    auto& metadata = *state.Configuration->Metadata;
+    auto it = std::find_if(metadata.begin(), metadata.end(),
+                           [&](const auto& entry) { return entry.Key == key; });
+    if (it != metadata.end()) {
+        *it = {key, value};
+    } else {
+        metadata.push_back({key, value});
+    }
+}
+
+std::optional<std::vector<Corvel::SupportedAdsNetwork>> Corvel::GetSupportedAdsNetworksForType(
+    const std::string& adType) {
+    const auto& registry = Current().AdsNetworksSystem;
+    return registry ? registry->GetSupportedAdsNetworksForType(adType) : std::nullopt;
+}
+
+Corvel::SupportedAdsNetwork Corvel::NextAdNetworkForType(std::int32_t adTypeId) {
+    const auto& registry = Current().AdsNetworksSystem;
+    return registry ? registry->NextAdNetworkForType(adTypeId) : SupportedAdsNetwork::Empty();
+}
+
+Corvel::SupportedAdsNetwork Corvel::NextAdNetworkForType(const std::string& adTypeName) {
+    const auto& registry = Current().AdsNetworksSystem;
+    return registry ? registry->NextAdNetworkForType(adTypeName) : SupportedAdsNetwork::Empty();
+}
+
+bool Corvel::IsAdTypeSupported(const std::string& adTypeName) {
+    const auto types = SupportedAdsTypes();
+    return std::any_of(types.begin(), types.end(),
+                       [&](const auto& type) { return type.TypeName == adTypeName; });
+}
+
+bool Corvel::IsAdNetworkSupported(const std::string& networkName) {
+    const auto networks = SupportedAdsNetworks();
+    return std::any_of(networks.begin(), networks.end(),
+                       [&](const auto& network) { return network.NetworkName == networkName; });
+}
+
+void Corvel::ReportAdNetworkSuccess(const std::string& adTypeName, const std::string& networkName) {
+    if (const auto& registry = Current().AdsNetworksSystem) {
+        registry->ReportAdNetworkSuccess(adTypeName, networkName);
+    }
+}
+
+void Corvel::ReportAdNetworkFail(const std::string& adTypeName, const std::string& networkName) {
+    if (const auto& registry = Current().AdsNetworksSystem) {
+        registry->ReportAdNetworkFail(adTypeName, networkName);
+    }
+}
+
+std::string Corvel::GetUrlFromFilePath(const std::string& filePath) {
+    if (!IsSafeFilePath(filePath)) {
+        Logger::Error("invalid content file path: " + filePath);
+        return {};
+    }
+    const std::string pattern = Current().DebugMode
+                                    ? CorvelSettings::TestServerPathTemplate()
+                                    : CorvelSettings::ProductionServerPathTemplate();
+    return CorvelSettings::Format(pattern, EscapedPath(filePath));
+}
+
+void Corvel::ResetState() {
+    State& state = Current();
+    Engine::Ref<CorvelDataDownloader> downloader = state.DataDownloader;
+    Engine::Ref<CorvelCoroutineRunner> runner = state.CoroutineRunner;
+    state = State{};
+    state.DataDownloader = downloader;
+    state.CoroutineRunner = runner;
+    Utils::Logger::EnableInfos = true;
+    Utils::Logger::EnableErrors = true;
+    OnInitializationCompleted.Reset();
+    OnContentDownloaded.Reset();
+    OnCrossPromoReady.Reset();
+    ConfigurationDownloader::OnDownloadConfigCompleted.Reset();
+}
+
+}  // namespace corvel

@@ -1,0 +1,29 @@
+#include "sdk/CorvelDataDownloader.h"
+
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Object.h"
+#include "platform/net/Http.h"
+#include "sdk/utils/Logger.h"
+
+namespace corvel {
+
+LUGORA_REGISTER_COMPONENT(CorvelDataDownloader);
+
+void CorvelDataDownloader::Download(const std::string& dataId, const std::string& url) {
+    Utils::Logger::Info("Downloading from: " + url);
+    Engine::Ref<CorvelDataDownloader> self(this);
+    Engine::Http::Get(url, [self, dataId](const Engine::HttpResponse& response) {
+        CorvelDataDownloader* downloader = self.Get();
+        if (downloader == nullptr) {
+            return;  // the host object went away with a scene teardown; nobody is listening
+        }
+        if (!response.Success) {
+            Utils::Logger::Error("error occurred while downloading: " + response.Error);
+            downloader->OnDataDownloadCompleted.Invoke({dataId, std::nullopt, false});
+            return;
+        }
+        downloader->OnDataDownloadCompleted.Invoke({dataId, response.Body, true});
+    });
+}
+
+}  // namespace corvel

@@ -1,0 +1,32 @@
+// The SDK's one shared downloader: fetches a URL and announces every finished download, with
+// the data id its caller chose, to all subscribers. Lives on a hidden object that survives
+// scene changes (Corvel::DataDownloader()).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
+
+namespace corvel {
+
+class CorvelDataDownloader : public Engine::Component {
+public:
+    struct DownloadedData {
+        std::string DataId;
+        // The whole body; absent when the download failed.
+        std::optional<std::vector<unsigned char>> Data;
+        bool Success = false;
+    };
+
+    // Raised on the main loop once per finished download, successful or not, in the order the
+    // downloads finish.
+    Engine::Event<const DownloadedData&> OnDataDownloadCompleted;
+
+    // Starts one download and returns at once; any number may run at the same time.
+    void Download(const std::string& dataId, const std::string& url);
+};
+
+}  // namespace corvel

@@ -1,0 +1,16 @@
+// Chooses the show behaviour that the metadata "show_type" names: 1 a fixed priority cycle,
+// 2 runs of configured lengths, 3 stay until failure, anything else a weighted draw.
+#pragma once
+
+#include <memory>
+
+#include "sdk/ads/IAdsShowBehaviour.h"
+
+namespace corvel::AdsNetworks {
+
+class AdsShowBehaviourFactory {
+public:
+    static std::unique_ptr<IAdsShowBehaviour> Create();
+};
+
+}  // namespace corvel::AdsNetworks

@@ -1,0 +1,90 @@
+#include "sdk/config/ConfigurationDownloader.h"
+
+#include "platform/engine/Object.h"
+#include "sdk/Corvel.h"
+#include "sdk/CorvelSettings.h"
+#include "sdk/config/ConfigurationBackup.h"
+#include "sdk/utils/Logger.h"
+
+namespace corvel::Config {
+namespace {
+
+// One subscription to the shared downloader serves every configuration download that is
+// under way, so that each download gives exactly one result, however many overlap.
+struct Subscription {
+    Engine::Ref<CorvelDataDownloader> Downloader;
+    Engine::Event<const CorvelDataDownloader::DownloadedData&>::Token Token = 0;
+    int Outstanding = 0;
+};
+
+Subscription& Current() {
+    static Subscription subscription;
+    return subscription;
+}
+
+}  // namespace
+
+void ConfigurationDownloader::Download(const std::string& appKey) {
+    DownloadFromUrl(CorvelSettings::Format(CorvelSettings::ConfigUrlTemplate(), appKey));
+}
+
+void ConfigurationDownloader::DownloadFromUrl(const std::string& url) {
+    CorvelDataDownloader* downloader = Corvel::DataDownloader();
+    Subscription& subscription = Current();
+    if (subscription.Downloader.Get() != downloader) {
+        // First download, or the downloader was rebuilt and took its subscribers with it.
+        subscription.Downloader = downloader;
+        subscription.Token = downloader->OnDataDownloadCompleted.Add(&OnDownloadCompleted);
+        subscription.Outstanding = 0;
+    }
+    ++subscription.Outstanding;
+    downloader->Download(ConfigDataId, url);
+}
+
+void ConfigurationDownloader::OnDownloadCompleted(
+    const CorvelDataDownloader::DownloadedData& downloadedData) {
+    if (downloadedData.DataId != ConfigDataId) {
+        return;
+    }
+    Subscription& subscription = Current();
+    --subscription.Outstanding;
+
+    DownloadConfigResult result;
+    if (downloadedData.Success && downloadedData.Data) {
+        const std::string text(downloadedData.Data->begin(), downloadedData.Data->end());
+        result.Success = LoadJson(text, result.ConfigurationJson, true);
+    } else {
+        Utils::Logger::Info("Couldn't download config file, trying to reach a backup");
+        result.Success =
+            LoadJson(ConfigurationBackup::GetLastSavedConfig(), result.ConfigurationJson, false);
+    }
+    OnDownloadConfigCompleted.Invoke(result);
+
+    // A handler may have started another download meanwhile; it keeps the subscription.
+    if (subscription.Outstanding <= 0) {
+        if (CorvelDataDownloader* downloader = subscription.Downloader.Get()) {
+            downloader->OnDataDownloadCompleted.Remove(subscription.Token);
+        }
+        subscription = Subscription{};
+    }
+}
+
+bool ConfigurationDownloader::LoadJson(const std::string& json,
+                                       corvel::Config::ConfigurationJson& configJson,
+                                       bool doBackup) {
+    configJson = corvel::Config::ConfigurationJson{};
+    if (json.empty()) {
+        return false;
+    }
+    std::string error;
+    if (!corvel::Config::ConfigurationJson::Decode(json, configJson, error)) {
+        Utils::Logger::Error(error);
+        return false;
+    }
+    if (doBackup) {
+        ConfigurationBackup::SubmitConfig(json);
+    }
+    return true;
+}
+
+}  // namespace corvel::Config
