@@ -29,7 +29,7 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 
 std::string CommandLine::Usage() {
     return "usage: lugora [--headless] [--seconds S] [--data-dir DIR] [--content DIR] "
-           "[--screen WxH] [--input FILE] [--dump FILE]";
+           "[--screen WxH] [--input FILE] [--dump FILE] [--screenshot FILE [--at S]]";
 }
 
 bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -80,10 +80,28 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
             if (!value(DumpFile)) {
                 return false;
             }
+        } else if (arg == "--screenshot") {
+            if (!value(ScreenshotFile)) {
+                return false;
+            }
+        } else if (arg == "--at") {
+            double seconds = 0.0;
+            if (!value(text)) {
+                return false;
+            }
+            if (!ParseSeconds(text, seconds)) {
+                error = "--at expects a game time in seconds, 0 or more, got \"" + text + "\"";
+                return false;
+            }
+            ScreenshotAt = seconds;
         } else {
             error = "unknown option \"" + arg + "\"; " + Usage();
             return false;
         }
+    }
+    if (ScreenshotAt && ScreenshotFile.empty()) {
+        error = "--at needs --screenshot FILE";
+        return false;
     }
     return true;
 }

@@ -17,6 +17,9 @@ struct CommandLine {
     int ScreenHeight = 0;
     std::string InputFile;
     std::string DumpFile;
+    std::string ScreenshotFile;
+    // Game time of the screenshot's frame; none: the last frame of the run.
+    std::optional<double> ScreenshotAt;
 
     // False with `error` set on an unknown option, a missing or malformed value.
     bool Parse(const std::vector<std::string>& args, std::string& error);

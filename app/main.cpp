@@ -1,11 +1,16 @@
-// The `lugora` program: options, data folder, content, then the scene's frame loop.
+// The `lugora` program: options, data folder, content, then the scene's frame loop, in a
+// window or headless.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
 #include "platform/backend/headless/InputScript.h"
+#include "platform/backend/sdl/DesktopLoop.h"
+#include "platform/backend/sdl/Window.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
@@ -13,14 +18,33 @@
 #include "platform/engine/SceneDump.h"
 #include "platform/engine/SceneLoader.h"
 #include "platform/engine/Time.h"
+#include "platform/render/OffscreenTarget.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/storage/DataDir.h"
 #include "platform/storage/Prefs.h"
 
 namespace {
 
-int Fail(const std::string& message) {
+constexpr int WindowWidth = 540;
+constexpr int WindowHeight = 960;
+constexpr double HeadlessSeconds = 10.0;
+
+int Fail(const std::string& message, int code = 2) {
     std::fprintf(stderr, "lugora: %s\n", message.c_str());
-    return 2;
+    return code;
+}
+
+// Headless: frames on the fixed clock as fast as they go. A screenshot at a game time keeps
+// the run going until that frame has been drawn.
+void RunHeadless(const Main::CommandLine& options) {
+    double seconds = options.Seconds.value_or(HeadlessSeconds);
+    if (options.ScreenshotAt) {
+        seconds = options.Seconds ? std::max(seconds, *options.ScreenshotAt) : *options.ScreenshotAt;
+    }
+    Engine::FrameLoop::RunFor(seconds);
+    while (Engine::RenderSystem::CapturePending()) {
+        Engine::FrameLoop::RunFrame();
+    }
 }
 
 }  // namespace
@@ -42,8 +66,35 @@ int main(int argc, char** argv) {
     Engine::Content::SetRoot(options.ContentDir);
     Engine::Log::SetFile(Engine::DataDir::File("log.txt"));
     Engine::Prefs::UseFile(Engine::DataDir::File("prefs.json"));
-    if (options.ScreenWidth > 0) {
-        Engine::Screen::SetSize(options.ScreenWidth, options.ScreenHeight);
+
+    // The screen: the window's size, or the pretended size headless.
+    std::unique_ptr<Engine::Window> window;
+    std::unique_ptr<Engine::OffscreenTarget> offscreen;
+    std::unique_ptr<Engine::Renderer> renderer;
+    if (options.Headless) {
+        if (options.ScreenWidth > 0) {
+            Engine::Screen::SetSize(options.ScreenWidth, options.ScreenHeight);
+        }
+        // Headless drawing is only needed for a screenshot.
+        if (!options.ScreenshotFile.empty()) {
+            offscreen = Engine::OffscreenTarget::Create(Engine::Screen::Width(), Engine::Screen::Height(), error);
+            if (!offscreen) {
+                return Fail(error, 1);
+            }
+            renderer = std::make_unique<Engine::Renderer>(offscreen->Renderer());
+        }
+    } else {
+        window = Engine::Window::Open("Lugora", options.ScreenWidth > 0 ? options.ScreenWidth : WindowWidth,
+                                      options.ScreenHeight > 0 ? options.ScreenHeight : WindowHeight, error);
+        if (!window) {
+            return Fail(error + " (run with --headless where there is no display)", 1);
+        }
+        renderer = std::make_unique<Engine::Renderer>(window->Renderer());
+    }
+    Engine::RenderSystem::Install();
+    Engine::RenderSystem::Attach(renderer.get());
+    if (options.ScreenshotAt) {
+        Engine::RenderSystem::CaptureAt(options.ScreenshotFile, *options.ScreenshotAt);
     }
 
     Engine::InputScript script;
@@ -58,16 +109,24 @@ int main(int argc, char** argv) {
         return Fail(error);
     }
 
-    if (!options.Headless) {
-        return Fail("no window backend in this build; run with --headless");
+    if (options.Headless) {
+        RunHeadless(options);
+    } else {
+        Engine::DesktopLoop::Run(*window, options.Seconds);
     }
-    const double seconds = options.Seconds.value_or(10.0);
-    Engine::FrameLoop::RunFor(seconds);
 
+    int status = 0;
+    if (!options.ScreenshotFile.empty() && !options.ScreenshotAt &&
+        !Engine::RenderSystem::CaptureNow(options.ScreenshotFile, error)) {
+        status = Fail(error, 1);
+    } else if (options.ScreenshotAt && !Engine::RenderSystem::CaptureWritten()) {
+        status = Fail("the screenshot " + options.ScreenshotFile + " was not written", 1);
+    }
     Engine::Prefs::Save();
     if (!options.DumpFile.empty() && !Engine::SceneDump::Write(options.DumpFile, error)) {
         return Fail(error);
     }
     Engine::Scene::Active().Clear();
-    return 0;
+    Engine::RenderSystem::Attach(nullptr);
+    return status;
 }

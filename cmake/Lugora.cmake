@@ -20,7 +20,8 @@ endfunction()
 
 # Executables link project libraries whole, so that components registering themselves by
 # name from static initializers are never dropped by the linker. The libraries are also
-# linked normally for their usage requirements; the second mention adds nothing.
+# linked normally for their usage requirements; the second mention adds nothing. Each
+# library's flags form one option, because CMake drops repeated identical options.
 function(lugora_link_whole target)
     foreach(lib ${ARGN})
         target_link_libraries(${target} PRIVATE ${lib})
@@ -28,7 +29,7 @@ function(lugora_link_whole target)
             get_target_property(type ${lib} TYPE)
             if(type STREQUAL "STATIC_LIBRARY")
                 target_link_options(${target} PRIVATE
-                    "LINKER:--whole-archive" "$<TARGET_FILE:${lib}>" "LINKER:--no-whole-archive")
+                    "SHELL:-Wl,--whole-archive $<TARGET_FILE:${lib}> -Wl,--no-whole-archive")
                 add_dependencies(${target} ${lib})
             endif()
         endif()

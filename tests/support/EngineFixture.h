@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "platform/engine/Content.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/Input.h"
@@ -11,6 +14,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneLoader.h"
 #include "platform/engine/Time.h"
+#include "platform/storage/DataDir.h"
 #include "platform/storage/Prefs.h"
 
 namespace Testing {
@@ -30,6 +34,12 @@ protected:
         Engine::Time::Reset();
         Engine::Input::Reset();
         Engine::Prefs::UseMemory();
+        // Whatever a test's services record goes to a folder of its own, never the user's.
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string dataDir = ::testing::TempDir() + "lugora-data-" + info->test_suite_name() + "-" + info->name();
+        std::string error;
+        std::filesystem::remove_all(dataDir);
+        Engine::DataDir::Set(dataDir, error);
         Engine::Content::SetRoot(LUGORA_SOURCE_DIR "/content");
         Engine::Records::ClearCache();
         Engine::SceneLoader::ClearCache();

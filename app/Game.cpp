@@ -1,0 +1,47 @@
+#include "app/Game.h"
+
+#include "app/GameData.h"
+#include "gameplay/levels/LevelSpawner.h"
+#include "gameplay/levels/LevelsManager.h"
+#include "localization/LocalizationSystem.h"
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Time.h"
+#include "platform/render/Camera.h"
+#include "platform/storage/Prefs.h"
+
+namespace Main {
+
+LUGORA_REGISTER_COMPONENT(Game);
+
+void Game::Fields(Engine::FieldVisitor& v) {
+    v.Field("_mainCamera", _mainCamera);
+    v.Field("_levelsManager", _levelsManager);
+    v.Field("_spriteColorMaterial", _spriteColorMaterial);
+}
+
+void Game::OnEnable() {
+    Instance = this;
+    Engine::Time::SetTargetFrameRate(60);
+    Localization::LocalizationSystem::Initialize();
+    Engine::Input::SetMultiTouchEnabled(false);
+}
+
+void Game::Start() {
+    if (Engine::Prefs::HasKey(FirstBootKey)) {
+        return;  // the home screen arrives with the screens
+    }
+    Engine::Prefs::SetInt(FirstBootKey, 1);
+    // Until the level lifecycle exists, the first boot asks the spawner for level 0 itself.
+    if (auto* spawner = Engine::Scene::Active().FindObjectOfType<Gameplay::Levels::LevelSpawner>()) {
+        spawner->Spawn(0);
+    }
+}
+
+void Game::OnDestroy() {
+    if (Instance == this) {
+        Instance = nullptr;
+    }
+}
+
+}  // namespace Main

@@ -1,0 +1,58 @@
+// The root of the game scene: reaches the scene's main parts for every component through
+// class-wide accessors, starts the services around the game when enabled, and decides once
+// per launch whether the player starts in the first level or on the home screen.
+#pragma once
+
+#include <string>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Input.h"
+
+namespace Engine {
+class Camera;
+}
+namespace Gameplay::Levels {
+class LevelsManager;
+}
+
+namespace Main {
+
+class Game : public Engine::Component {
+public:
+    static constexpr const char* FirstBootKey = "lugora_first_boot";
+
+    // The root; set first thing when it is enabled.
+    static inline Game* Instance = nullptr;
+    // Whether consent rules apply to this player's region.
+    static inline bool InGDPRCountry = true;
+
+    static Engine::Camera* MainCamera() { return Instance ? Instance->_mainCamera.Get() : nullptr; }
+    static Gameplay::Levels::LevelsManager* Levels() { return Instance ? Instance->_levelsManager.Get() : nullptr; }
+    // The material every item sprite gets so that its tint shows; empty keeps the template's.
+    static const std::string& SpriteColorMaterial() {
+        static const std::string none;
+        return Instance ? Instance->_spriteColorMaterial : none;
+    }
+
+    // Screen shapes, from the screen's width over its height.
+    static bool IsIPhoneX() { return IsNear(0.46182266f); }
+    static bool IsIPad() { return IsNear(0.74963397f); }
+
+    void OnEnable() override;
+    void Start() override;
+    void OnDestroy() override;
+    void Fields(Engine::FieldVisitor& v) override;
+
+private:
+    static bool IsNear(float shape) {
+        float ratio = static_cast<float>(Engine::Screen::Width()) / static_cast<float>(Engine::Screen::Height());
+        float difference = ratio - shape;
+        return (difference < 0 ? -difference : difference) < 0.1f;
+    }
+
+    Engine::Ref<Engine::Camera> _mainCamera;
+    Engine::Ref<Gameplay::Levels::LevelsManager> _levelsManager;
+    std::string _spriteColorMaterial;
+};
+
+}  // namespace Main

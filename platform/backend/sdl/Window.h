@@ -1,0 +1,44 @@
+// The desktop window: resizable, with a renderer that is accelerated and synchronized to the
+// display when a GPU is there, and software otherwise; and the pump that turns its events
+// into engine input (the mouse as the primary pointer, Escape as the back key, the wheel for
+// scroll views) and keeps the screen size in step with the window.
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/engine/Math.h"
+
+namespace Engine {
+
+class Window {
+public:
+    // Null with `error` when SDL, the window or its renderer cannot be started.
+    static std::unique_ptr<Window> Open(const std::string& title, int width, int height, std::string& error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    SDL_Renderer* Renderer() const { return _renderer; }
+    // Whether presenting waits for the display.
+    bool VSync() const { return _vsync; }
+    // Handles every pending event; false once the window has been closed.
+    bool PumpEvents();
+    void Present();
+
+private:
+    Window() = default;
+    // Window coordinates to screen pixels with the origin at the bottom-left.
+    Vector2 ToScreen(int x, int y) const;
+    void UpdateScreenSize();
+
+    SDL_Window* _window = nullptr;
+    SDL_Renderer* _renderer = nullptr;
+    bool _vsync = false;
+    bool _buttonHeld = false;
+    Vector2 _lastPointer;
+};
+
+}  // namespace Engine

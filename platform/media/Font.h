@@ -1,0 +1,60 @@
+// Fonts: TrueType files named by content path ("Fonts/Quicksand-Bold.ttf"), opened through
+// SDL_ttf at whatever pixel size and outline width text is drawn with.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/engine/Fields.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace Engine {
+
+class Font {
+public:
+    // Latin-script text.
+    static constexpr const char* DefaultPath = "Fonts/Quicksand-Bold.ttf";
+    // Wide coverage, for text that the chosen font has no glyphs for.
+    static constexpr const char* FallbackPath = "Fonts/NotoSans-Bold.ttf";
+
+    Font() = default;
+
+    // The font of a content file, loaded once and shared; empty with `error` on failure.
+    static Font Load(const std::string& contentPath, std::string& error);
+    // The same, logging the error.
+    static Font Load(const std::string& contentPath);
+    static Font Default();
+    static Font Fallback();
+    // Closes every face; fonts loaded afterwards are opened again.
+    static void ClearCache();
+
+    explicit operator bool() const { return _data != nullptr; }
+    bool operator==(const Font& other) const { return _data == other._data; }
+    const std::string& Path() const;
+    std::uint64_t Id() const;
+
+    // The face at `pixelSize` (an em of that many pixels), drawing glyph outlines `outline`
+    // pixels wide when above 0; null when the font cannot be opened at that size.
+    TTF_Font* Face(int pixelSize, int outline = 0) const;
+    // Whether the font has a glyph for every character of the UTF-8 text.
+    bool HasGlyphs(std::string_view utf8) const;
+
+    // The shared state behind the handle, defined in the source.
+    struct Data;
+
+private:
+    explicit Font(std::shared_ptr<Data> data) : _data(std::move(data)) {}
+    std::shared_ptr<Data> _data;
+};
+
+// Content fields: "Fonts/Quicksand-Bold.ttf", or null for the default font.
+template <>
+struct FieldTraits<Font> {
+    static void Load(const Json& j, Font& v, LoadContext& ctx);
+    static Json Dump(const Font& v) { return v ? Json(v.Path()) : Json(nullptr); }
+};
+
+}  // namespace Engine

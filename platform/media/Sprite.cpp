@@ -1,0 +1,296 @@
+#include "platform/media/Sprite.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <vector>
+
+#include "platform/engine/Content.h"
+#include "platform/engine/Log.h"
+
+namespace Engine {
+
+struct Sprite::Data {
+    std::string Path;
+    std::uint64_t Id = 0;
+    bool Vector = false;
+    // The SVG document split around its root element's content, so that any transform can
+    // be wrapped around the drawing: "<svg ...attributes" and the content.
+    std::string RootTag;
+    std::string Content;
+    Rect ViewBox;
+    SurfacePtr Bitmap;  // the decoded PNG
+    Vector2 NativeSize;
+    float PixelsPerUnit = DefaultPixelsPerUnit;
+    Vector2 Pivot{0.5f, 0.5f};
+    SpriteBorder Border;
+};
+
+namespace {
+
+struct SpriteSettings {
+    Vector2 Pivot{0.5f, 0.5f};
+    SpriteBorder Border;
+    float PixelsPerUnit = Sprite::DefaultPixelsPerUnit;
+
+    void Fields(FieldVisitor& v) {
+        v.Field("Pivot", Pivot);
+        v.Field("Border", Border);
+        v.Field("PixelsPerUnit", PixelsPerUnit);
+    }
+};
+
+std::map<std::string, std::shared_ptr<const Sprite::Data>>& Cache() {
+    static std::map<std::string, std::shared_ptr<const Sprite::Data>> cache;
+    return cache;
+}
+
+bool EndsWith(const std::string& text, const char* suffix) {
+    std::string s(suffix);
+    if (text.size() < s.size()) {
+        return false;
+    }
+    return std::equal(s.rbegin(), s.rend(), text.rbegin(),
+                      [](char a, char b) { return std::tolower(a) == std::tolower(b); });
+}
+
+// Every raster is RGBA in memory order, whatever the decoder produced.
+SurfacePtr ToRgba(SurfacePtr surface) {
+    if (!surface || surface->format->format == SDL_PIXELFORMAT_RGBA32) {
+        return surface;
+    }
+    return SurfacePtr(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_RGBA32, 0));
+}
+
+float ParseLength(const std::string& text) {
+    char* end = nullptr;
+    float value = std::strtof(text.c_str(), &end);
+    return end != text.c_str() ? value : 0.0f;
+}
+
+// Finds the root <svg> element, takes out its size attributes (the rewrite sets its own)
+// and keeps the rest; false when there is no root element.
+bool SplitDocument(const std::string& text, Sprite::Data& data) {
+    const size_t open = text.find("<svg");
+    const size_t close = open == std::string::npos ? std::string::npos : text.find('>', open);
+    if (close == std::string::npos) {
+        return false;
+    }
+    const bool selfClosing = text[close - 1] == '/';
+    std::string tag = text.substr(open, close - open - (selfClosing ? 1 : 0));
+    std::map<std::string, std::string> removed;
+    for (const char* name : {"width", "height", "viewBox", "preserveAspectRatio"}) {
+        std::regex attribute(std::string("\\s") + name + "\\s*=\\s*(\"([^\"]*)\"|'([^']*)')");
+        std::smatch match;
+        if (std::regex_search(tag, match, attribute)) {
+            removed[name] = match[2].matched ? match[2].str() : match[3].str();
+            tag.erase(static_cast<size_t>(match.position(0)), static_cast<size_t>(match.length(0)));
+        }
+    }
+    float box[4] = {0.0f, 0.0f, ParseLength(removed["width"]), ParseLength(removed["height"])};
+    if (!removed["viewBox"].empty()) {
+        std::string values = std::regex_replace(removed["viewBox"], std::regex(","), " ");
+        std::istringstream in(values);
+        in >> box[0] >> box[1] >> box[2] >> box[3];
+    }
+    data.ViewBox = {box[0], box[1], box[2], box[3]};
+    data.RootTag = std::move(tag);
+    if (!selfClosing) {
+        const size_t end = text.rfind("</svg>");
+        data.Content = end != std::string::npos && end > close ? text.substr(close + 1, end - close - 1) : "";
+    }
+    return true;
+}
+
+bool ReadSettings(const std::string& path, SpriteSettings& settings, std::string& error) {
+    const std::string settingsPath = path + ".json";
+    if (!Content::Exists(settingsPath)) {
+        return true;
+    }
+    Json json = Content::ReadJson(settingsPath, error);
+    if (json.is_null()) {
+        return false;
+    }
+    LoadContext ctx(settingsPath);
+    if (!json.is_object()) {
+        ctx.Fail("an object with Pivot, Border, PixelsPerUnit");
+    } else {
+        FieldVisitor visitor(json, ctx);
+        settings.Fields(visitor);
+        visitor.Finish();
+    }
+    if (!ctx.Failed() && !(settings.PixelsPerUnit > 0.0f)) {
+        ctx.Push("PixelsPerUnit");
+        ctx.Fail("a number above 0");
+        ctx.Pop();
+    }
+    if (ctx.Failed()) {
+        error = ctx.Error();
+        return false;
+    }
+    return true;
+}
+
+std::shared_ptr<Sprite::Data> LoadData(const std::string& path, std::string& error) {
+    auto data = std::make_shared<Sprite::Data>();
+    data->Path = path;
+    data->Vector = EndsWith(path, ".svg");
+    if (!data->Vector && !EndsWith(path, ".png")) {
+        error = path + ": expected an .svg or .png sprite";
+        return nullptr;
+    }
+    std::vector<unsigned char> bytes;
+    if (!Content::ReadBytes(path, bytes)) {
+        error = path + ": sprite file not found";
+        return nullptr;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SurfacePtr native(data->Vector ? IMG_LoadSizedSVG_RW(rw, 0, 0) : IMG_LoadPNG_RW(rw));
+    SDL_RWclose(rw);
+    if (!native || native->w <= 0 || native->h <= 0 ||
+        (data->Vector && !SplitDocument(std::string(bytes.begin(), bytes.end()), *data))) {
+        error = path + ": cannot decode the image (" + IMG_GetError() + ")";
+        return nullptr;
+    }
+    data->NativeSize = {static_cast<float>(native->w), static_cast<float>(native->h)};
+    if (data->Vector && (data->ViewBox.width <= 0.0f || data->ViewBox.height <= 0.0f)) {
+        data->ViewBox = {0.0f, 0.0f, data->NativeSize.x, data->NativeSize.y};
+    }
+    if (!data->Vector) {
+        data->Bitmap = ToRgba(std::move(native));
+    }
+    SpriteSettings settings;
+    if (!ReadSettings(path, settings, error)) {
+        return nullptr;
+    }
+    data->Pivot = settings.Pivot;
+    data->Border = settings.Border;
+    data->PixelsPerUnit = settings.PixelsPerUnit;
+    static std::atomic<std::uint64_t> nextId{0};
+    data->Id = ++nextId;
+    return data;
+}
+
+}  // namespace
+
+Sprite Sprite::Load(const std::string& contentPath, std::string& error) {
+    auto& cache = Cache();
+    if (auto it = cache.find(contentPath); it != cache.end()) {
+        return Sprite(it->second);
+    }
+    auto data = LoadData(contentPath, error);
+    if (!data) {
+        return {};
+    }
+    cache[contentPath] = data;
+    return Sprite(std::move(data));
+}
+
+Sprite Sprite::Load(const std::string& contentPath) {
+    std::string error;
+    Sprite sprite = Load(contentPath, error);
+    if (!sprite) {
+        Log::Error(error);
+    }
+    return sprite;
+}
+
+void Sprite::ClearCache() { Cache().clear(); }
+
+const std::string& Sprite::Path() const {
+    static const std::string none;
+    return _data ? _data->Path : none;
+}
+std::uint64_t Sprite::Id() const { return _data ? _data->Id : 0; }
+bool Sprite::IsVector() const { return _data && _data->Vector; }
+Vector2 Sprite::NativeSize() const { return _data ? _data->NativeSize : Vector2{}; }
+float Sprite::PixelsPerUnit() const { return _data ? _data->PixelsPerUnit : DefaultPixelsPerUnit; }
+Vector2 Sprite::WorldSize() const { return NativeSize() / PixelsPerUnit(); }
+Vector2 Sprite::Pivot() const { return _data ? _data->Pivot : Vector2{0.5f, 0.5f}; }
+const SpriteBorder& Sprite::Border() const {
+    static const SpriteBorder none;
+    return _data ? _data->Border : none;
+}
+
+Rect Sprite::TransformedBounds(Vector2 nativeSize, const SpriteTransform& t) {
+    const Vector2 corners[4] = {{0.0f, 0.0f}, {nativeSize.x, 0.0f}, {nativeSize.x, nativeSize.y}, {0.0f, nativeSize.y}};
+    float x0 = 0.0f;
+    float x1 = 0.0f;
+    float y0 = 0.0f;
+    float y1 = 0.0f;
+    for (const Vector2& c : corners) {
+        const float x = t.A * c.x + t.C * c.y;
+        const float y = t.B * c.x + t.D * c.y;
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+float Sprite::CoarseScale(float scale) {
+    if (!(scale > 0.0f)) {
+        return 0.0f;
+    }
+    return std::exp2(std::ceil(std::log2(scale) * 4.0f - 1e-4f) / 4.0f);
+}
+
+SurfacePtr Sprite::Rasterize(const SpriteTransform& transform) const {
+    if (!_data) {
+        return nullptr;
+    }
+    if (!_data->Vector) {
+        return SurfacePtr(SDL_DuplicateSurface(_data->Bitmap.get()));
+    }
+    const Rect bounds = TransformedBounds(_data->NativeSize, transform);
+    const float width = std::ceil(bounds.width - 1e-3f);
+    const float height = std::ceil(bounds.height - 1e-3f);
+    if (width < 1.0f || height < 1.0f || width > MaxRasterSize || height > MaxRasterSize) {
+        return nullptr;
+    }
+    // The drawing in view-box units goes to native pixels, then through the transform,
+    // then into the box that holds the result.
+    const Rect& box = _data->ViewBox;
+    const float sx = _data->NativeSize.x / box.width;
+    const float sy = _data->NativeSize.y / box.height;
+    const float a = transform.A * sx;
+    const float b = transform.B * sx;
+    const float c = transform.C * sy;
+    const float d = transform.D * sy;
+    const float e = -(a * box.x + c * box.y) - bounds.x;
+    const float f = -(b * box.x + d * box.y) - bounds.y;
+    char head[256];
+    std::snprintf(head, sizeof head, " width=\"%g\" height=\"%g\" viewBox=\"0 0 %g %g\"><g transform=\"matrix(%.9g %.9g %.9g %.9g %.9g %.9g)\">",
+                  width, height, width, height, a, b, c, d, e, f);
+    const std::string document = _data->RootTag + head + _data->Content + "</g></svg>";
+    SDL_RWops* rw = SDL_RWFromConstMem(document.data(), static_cast<int>(document.size()));
+    SurfacePtr surface(IMG_LoadSizedSVG_RW(rw, 0, 0));
+    SDL_RWclose(rw);
+    return ToRgba(std::move(surface));
+}
+
+void FieldTraits<Sprite>::Load(const Json& j, Sprite& v, LoadContext& ctx) {
+    if (j.is_null()) {
+        v = {};
+        return;
+    }
+    if (!j.is_string()) {
+        ctx.Fail("a sprite's content path (.svg or .png)");
+        return;
+    }
+    std::string error;
+    v = Sprite::Load(j.get<std::string>(), error);
+    if (!v) {
+        ctx.Fail("a sprite (" + error + ")");
+    }
+}
+
+}  // namespace Engine

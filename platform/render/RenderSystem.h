@@ -1,0 +1,36 @@
+// Drawing in the frame loop. Every frame's draw stage runs the canvases' layout pass and,
+// when a renderer is attached (the window's, or an offscreen one headless), builds the draw
+// list for the renderer's size and draws it. It also writes screenshots: the frame drawn at
+// a chosen game time, or the scene as it stands, as PNG.
+#pragma once
+
+#include <string>
+
+#include "platform/render/DrawList.h"
+#include "platform/render/Renderer.h"
+
+namespace Engine {
+
+class RenderSystem {
+public:
+    // Adds the draw stage to the frame loop, once.
+    static void Install();
+    // Draws every frame into this renderer from now on; null: layout only.
+    static void Attach(Renderer* renderer);
+    static Renderer* Attached();
+    static const DrawList& LastDrawList();
+
+    // Writes the first frame drawn at or after `gameTime` to `file`; a failure is logged.
+    static void CaptureAt(std::string file, double gameTime);
+    // Whether a capture is waiting for its frame.
+    static bool CapturePending();
+    // Whether the last requested capture was written.
+    static bool CaptureWritten();
+    // Draws the scene as it stands and writes it; false with `error` without a renderer.
+    static bool CaptureNow(const std::string& file, std::string& error);
+
+private:
+    static void DrawFrame();
+};
+
+}  // namespace Engine

@@ -1,0 +1,36 @@
+// Draws a sprite in the world at its object's transform, multiplied by a tint colour (alpha
+// included). Sprites draw by sorting order, then the farther first (larger z), so a smaller
+// z is in front among equal orders.
+#pragma once
+
+#include <string>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+#include "platform/media/Sprite.h"
+
+namespace Engine {
+
+class SpriteRenderer : public Component {
+public:
+    static constexpr const char* DefaultMaterial = "Sprites-Default";
+
+    Engine::Sprite Sprite;
+    Engine::Color Color = Engine::Color::White();
+    int SortingOrder = 0;
+    // The material by name. Tint always shows in this renderer; the name is kept so that
+    // content and code can choose and compare materials.
+    std::string Material = DefaultMaterial;
+    bool FlipX = false;
+    bool FlipY = false;
+
+    // The drawn rectangle's corners in world space: bottom-left, bottom-right, top-right,
+    // top-left (before flipping).
+    void GetWorldCorners(Vector3 corners[4]) const;
+    // World-space bounds of the drawn sprite; empty at the object's position without a sprite.
+    Bounds GetBounds() const;
+
+    void Fields(FieldVisitor& v) override;
+};
+
+}  // namespace Engine

@@ -1,0 +1,22 @@
+#include "platform/services/Haptics.h"
+
+#include <array>
+#include <cstddef>
+
+namespace Engine {
+namespace {
+
+std::array<int, 3>& Counts() {
+    static std::array<int, 3> counts{};
+    return counts;
+}
+
+}  // namespace
+
+void Haptics::Request(HapticKind kind) { ++Counts()[static_cast<std::size_t>(kind)]; }
+
+int Haptics::Count(HapticKind kind) { return Counts()[static_cast<std::size_t>(kind)]; }
+
+void Haptics::Reset() { Counts() = {}; }
+
+}  // namespace Engine

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include "platform/render/RectMask2D.h"
+#include "platform/render/Text.h"
+#include "tests/platform/render/RenderFixture.h"
+
+using namespace Engine;
+using Testing::ColorNear;
+using Testing::RenderFixture;
+
+namespace {
+
+const Color Red{1, 0, 0, 1};
+const Color Green{0, 1, 0, 1};
+const Color Blue{0, 0, 1, 1};
+const Color White{1, 1, 1, 1};
+
+}  // namespace
+
+TEST_F(RenderFixture, SoftwareRenderingLayersTintsAndTurnsSprites) {
+    Screen::SetSize(200, 200);
+    Camera* camera = MakeCamera(1.0f)->GetComponent<Camera>();  // 100 pixels per unit
+    camera->BackgroundColor = White;
+    MakeSprite("Bag", "red", {-0.25f, 0.0f, 0.0f}, -2);
+    MakeSprite("Item", "blue", {0.25f, 0.0f, 0.0f}, 0);
+    SpriteRenderer* tinted = MakeSprite("Tinted", "white", {0.0f, 0.75f, 0.0f}, 0);
+    tinted->Color = {0.0f, 1.0f, 0.0f, 0.5f};
+    SpriteRenderer* turned = MakeSprite("Turned", "green", {0.0f, -0.75f, 0.0f}, 0);
+    turned->GetTransform().SetLocalScale({0.4f, 0.4f, 1.0f});
+    turned->GetTransform().SetEulerZ(45.0f);
+
+    SurfacePtr frame = RenderFrame();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->w, 200);
+    EXPECT_EQ(frame->h, 200);
+    EXPECT_TRUE(ColorNear(PixelAt(frame.get(), 40, 100), Red)) << "the bag alone";
+    EXPECT_TRUE(ColorNear(PixelAt(frame.get(), 100, 100), Blue)) << "the item covers the bag";
+    EXPECT_TRUE(ColorNear(PixelAt(frame.get(), 170, 100), Blue));
+    EXPECT_TRUE(ColorNear(PixelAt(frame.get(), 5, 100), White)) << "background";
+    EXPECT_TRUE(ColorNear(PixelAt(frame.get(), 100, 190), {0.5f, 1.0f, 0.5f, 1.0f}, 0.02f)) << "half-transparent tint";
+    // A 40 px square turned by 45 degrees reaches 28 px from its centre along the axes,
+    // where an unturned one would stop at 20.
+    EXPECT_TRUE(ColorNear(PixelAt(frame.get(), 100 + 25, 25), Green, 0.1f));
+    EXPECT_TRUE(ColorNear(PixelAt(frame.get(), 100 + 17, 25 + 17), White, 0.1f)) << "the turned corner is gone";
+}
+
+TEST_F(RenderFixture, CanvasImagesFillSliceAndClip) {
+    Screen::SetSize(400, 400);
+    MakeCamera()->GetComponent<Camera>()->BackgroundColor = White;
+    GameObject* canvas = MakeCanvas("Canvas")->GetGameObject();
+    // 400 px on a 1080-wide reference: one canvas unit is 0.37 px; work in screen pixels instead.
+    canvas->GetComponent<CanvasScaler>()->ReferenceResolution = {400.0f, 400.0f};
+
+    Image* bar = MakeImage("Bar", canvas, {0, 300}, {200, 50}, Blue);
+    bar->Type = ImageType::Filled;
+    bar->FillMethod = FillMethod::Horizontal;
+    bar->FillAmount = 0.25f;
+
+    Image* pie = MakeImage("Pie", canvas, {250, 250}, {100, 100}, Red);
+    pie->Type = ImageType::Filled;
+    pie->FillMethod = FillMethod::Radial360;
+    pie->FillOrigin = Image::RadialOriginTop;
+    pie->FillClockwise = true;
+    pie->FillAmount = 0.25f;
+
+    Image* frame = MakeImage("Frame", canvas, {0, 0}, {300, 200});
+    frame->Sprite = Sprite::Load("Sprites/frame.svg");
+    frame->Type = ImageType::Sliced;
+
+    Image* viewport = MakeImage("Viewport", canvas, {320, 0}, {60, 60}, Blue);
+    viewport->GetGameObject()->AddComponent<RectMask2D>();
+    MakeImage("Overflow", viewport->GetGameObject(), {0, 0}, {200, 200}, Green);
+
+    SurfacePtr pixels = RenderFrame();
+    ASSERT_TRUE(pixels);
+    EXPECT_TRUE(ColorNear(PixelAt(pixels.get(), 25, 325), Blue)) << "the filled quarter";
+    EXPECT_TRUE(ColorNear(PixelAt(pixels.get(), 75, 325), White)) << "beyond the fill";
+    // A clockwise quarter from the top covers the top-right part of the square.
+    EXPECT_TRUE(ColorNear(PixelAt(pixels.get(), 330, 330), Red));
+    EXPECT_TRUE(ColorNear(PixelAt(pixels.get(), 270, 330), White));
+    EXPECT_TRUE(ColorNear(PixelAt(pixels.get(), 330, 270), White));
+    // The 20 px border keeps its width on a 300 x 200 frame; the middle stretches.
+    EXPECT_TRUE(ColorNear(PixelAt(pixels.get(), 10, 100), Red));
+    EXPECT_TRUE(ColorNear(PixelAt(pixels.get(), 290, 100), Red));
+    EXPECT_TRUE(ColorNear(PixelAt(pixels.get(), 150, 190), Red));
+    EXPECT_TRUE(ColorNear(PixelAt(pixels.get(), 30, 100), White));
+    EXPECT_TRUE(ColorNear(PixelAt(pixels.get(), 150, 30), White));
+    EXPECT_TRUE(ColorNear(PixelAt(pixels.get(), 350, 30), Green)) << "inside the mask";
+    EXPECT_TRUE(ColorNear(PixelAt(pixels.get(), 350, 100), White)) << "clipped by the mask";
+}
+
+TEST_F(RenderFixture, TextDrawsInsideItsRectangleAtTheScreensPixelSize) {
+    Screen::SetSize(540, 960);
+    MakeCamera()->GetComponent<Camera>()->BackgroundColor = White;
+    GameObject* canvas = MakeCanvas("Canvas")->GetGameObject();  // scale 0.5
+    RectTransform* rect = MakeRect("Label", canvas, {100, 800}, {800, 200});
+    auto* text = rect->GetGameObject()->AddComponent<Text>();
+    text->SetText("Level 12");
+    text->FontSize = 100;
+    text->Color = Color::Black();
+    text->Alignment = TextAnchor::MiddleCenter;
+
+    SurfacePtr pixels = RenderFrame();
+    ASSERT_TRUE(pixels);
+    ASSERT_NE(text->LastImage(), nullptr);
+    EXPECT_EQ(text->LastImage()->LineCount, 1);
+    EXPECT_NEAR(text->LastImage()->Height, 50 * 1.3, 50 * 0.3) << "a 100-unit font is 50 px on a half-size canvas";
+    int dark = 0;
+    int outside = 0;
+    for (int y = 0; y < pixels->h; ++y) {
+        for (int x = 0; x < pixels->w; ++x) {
+            if (PixelAt(pixels.get(), x, y).r < 0.5f) {
+                const bool inside = x >= 50 && x < 450 && y >= 400 && y < 500;
+                (inside ? dark : outside) += 1;
+            }
+        }
+    }
+    EXPECT_GT(dark, 500);
+    EXPECT_EQ(outside, 0);
+}

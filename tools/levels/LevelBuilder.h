@@ -1,0 +1,34 @@
+// Turns a world plan into records: for each level packs the items into the bags (the
+// solution), lays the loose items out around the bags (the start), picks the camera size when
+// the plan leaves it open, and writes the Level records and the World record, each checked by
+// the validator before it is written.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tools/levels/LevelPlan.h"
+
+namespace Tools::Levels {
+
+class LevelBuilder {
+public:
+    // The camera sizes tried, in order, when a plan leaves the size open.
+    static constexpr float SmallestCameraSize = 5.0f;
+    static constexpr float LargestCameraSize = 12.0f;
+    static constexpr float CameraSizeStep = 0.25f;
+
+    // The Level record of one planned level, or false with `error`.
+    static bool BuildLevel(const LevelPlan& plan, int worldIndex, nlohmann::ordered_json& record, std::string& error);
+    // The World record listing the plan's levels in order.
+    static nlohmann::ordered_json BuildWorld(const WorldPlan& plan);
+    // Builds, checks and writes every record of the plan into the content folder; `only`
+    // limits the levels rebuilt (the world record is always written). Progress and problems go
+    // to the log lines; false when any level failed.
+    static bool BuildAll(const WorldPlan& plan, const std::vector<int>& only, std::vector<std::string>& log);
+
+    // Record text: one key per line, each list entry on a line of its own.
+    static std::string Format(const nlohmann::ordered_json& record);
+};
+
+}  // namespace Tools::Levels

@@ -1,0 +1,131 @@
+// The authoring plan of a world's levels (tools/levels/world1.json): per level its options,
+// bags and chosen items, from which the level tool packs the solution and lays out the start.
+// Fixed places, rotations and start positions per item override the tool, so a level can be
+// regenerated from the plan at any time and still keep its hand-tuned parts.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "gameplay/levels/ItemData.h"
+#include "gameplay/levels/World.h"
+#include "platform/engine/Content.h"
+#include "platform/engine/Fields.h"
+
+namespace Tools::Levels {
+// Which rotations the packer may give an item that has no fixed rotation.
+enum class RotationChoice { None, Quarter, Free };
+}  // namespace Tools::Levels
+
+LUGORA_ENUM_NAMES(Tools::Levels::RotationChoice, {Tools::Levels::RotationChoice::None, "None"},
+                  {Tools::Levels::RotationChoice::Quarter, "Quarter"}, {Tools::Levels::RotationChoice::Free, "Free"});
+
+namespace Engine {
+// Optional plan fields: absent means "let the tool decide".
+template <typename T>
+struct FieldTraits<std::optional<T>> {
+    static void Load(const Json& j, std::optional<T>& v, LoadContext& ctx) {
+        if (j.is_null()) {
+            v.reset();
+            return;
+        }
+        T value{};
+        FieldTraits<T>::Load(j, value, ctx);
+        v = value;
+    }
+    static Json Dump(const std::optional<T>& v) { return v ? FieldTraits<T>::Dump(*v) : Json(nullptr); }
+};
+}  // namespace Engine
+
+namespace Tools::Levels {
+
+struct ItemPlan {
+    Engine::RecordRef<Gameplay::Levels::ItemData> Item;
+    std::optional<float> Rotation;         // degrees about the view axis
+    std::optional<int> Bag;                // index into the level's bags (0: the main bag)
+    std::optional<Engine::Vector2> Place;  // fixed solution place, in that bag's local space
+    std::optional<Engine::Vector2> Start;  // fixed start position on the board
+    bool PrePacked = false;                // starts in its place and cannot be moved
+
+    void Fields(Engine::FieldVisitor& v) {
+        v.Field("Item", Item);
+        v.Field("Rotation", Rotation);
+        v.Field("Bag", Bag);
+        v.Field("Place", Place);
+        v.Field("Start", Start);
+        v.Field("PrePacked", PrePacked);
+    }
+};
+
+struct BagPlan {
+    Engine::TemplateRef Prefab;
+    Engine::Vector2 Position;
+    float Rotation = 0.0f;
+
+    void Fields(Engine::FieldVisitor& v) {
+        v.Field("Prefab", Prefab);
+        v.Field("Position", Position);
+        v.Field("Rotation", Rotation);
+    }
+};
+
+struct LevelPlan {
+    int LevelIndex = 0;
+    std::string File;  // content path of the record; Levels/Level_NN.json by default
+    int Seed = 1;      // varies the packing; the same seed gives the same level
+    bool ShowTutorial = false;
+    bool FreeHint = false;
+    bool FreeDustBin = false;
+    int FreeDustBinUsages = 0;
+    bool DustBinDisabled = false;
+    std::optional<float> CameraOrthographicSize;  // the smallest size that frames everything when absent
+    std::vector<BagPlan> Bags;                    // the main bag first
+    RotationChoice Rotations = RotationChoice::None;
+    float GridStep = 0.125f;   // spacing of the places the packer tries
+    float Clearance = 0.04f;   // free space the packer keeps around packed items
+    std::vector<ItemPlan> Items;
+    std::vector<ItemPlan> LastMinuteItems;
+
+    std::string RecordPath() const;
+
+    void Fields(Engine::FieldVisitor& v) {
+        v.Field("LevelIndex", LevelIndex);
+        v.Field("File", File);
+        v.Field("Seed", Seed);
+        v.Field("ShowTutorial", ShowTutorial);
+        v.Field("FreeHint", FreeHint);
+        v.Field("FreeDustBin", FreeDustBin);
+        v.Field("FreeDustBinUsages", FreeDustBinUsages);
+        v.Field("DustBinDisabled", DustBinDisabled);
+        v.Field("CameraOrthographicSize", CameraOrthographicSize);
+        v.Field("Bags", Bags);
+        v.Field("Rotations", Rotations);
+        v.Field("GridStep", GridStep);
+        v.Field("Clearance", Clearance);
+        v.Field("Items", Items);
+        v.Field("LastMinuteItems", LastMinuteItems);
+    }
+};
+
+struct WorldPlan {
+    std::string File;  // content path of the World record
+    int WorldIndex = 0;
+    std::string WorldNameLocalizationKey;
+    Gameplay::Animations::AirplaneSkins AirplaneSkin = Gameplay::Animations::AirplaneSkins::Airplane;
+    std::vector<LevelPlan> Levels;
+
+    void Fields(Engine::FieldVisitor& v) {
+        v.Field("File", File);
+        v.Field("WorldIndex", WorldIndex);
+        v.Field("WorldNameLocalizationKey", WorldNameLocalizationKey);
+        v.Field("AirplaneSkin", AirplaneSkin);
+        v.Field("Levels", Levels);
+    }
+
+    // Reads a plan file (records and templates resolve against the content root); false with
+    // `error` naming the file, the place in it and what was expected.
+    static bool Load(const std::string& filePath, WorldPlan& out, std::string& error);
+};
+
+}  // namespace Tools::Levels
