@@ -12,6 +12,8 @@
 #include "sdk/ads/AdsNetworksSystem.h"
 #include "sdk/config/ConfigurationDownloader.h"
 #include "sdk/config/ConfigurationParser.h"
+#include "sdk/content/ContentManager.h"
+#include "sdk/crosspromo/CrossPromoManager.h"
 #include "sdk/nativemessages/Messages.h"
 #include "sdk/nativemessages/NativeMessagesEvents.h"
 #include "sdk/utils/UrlOpener.h"
@@ -25,6 +27,8 @@ using Utils::Logger;
 struct State {
     std::optional<Config::Configuration> Configuration;
     std::unique_ptr<AdsNetworks::AdsNetworksSystem> AdsNetworksSystem;
+    std::unique_ptr<Content::ContentManager> ContentManager;
+    std::unique_ptr<CrossPromo::CrossPromoManager> CrossPromoManager;
     bool Initialized = false;
     bool DebugMode = false;
     bool SubscribedToConfig = false;
@@ -48,6 +52,29 @@ T* HostObject(Engine::Ref<T>& ref, const char* name) {
     return ref.Get();
 }
 
+// Builds the content store and the cross-promotion manager and starts synchronizing the
+// store. The completion handlers run in order: readiness, OnContentDownloaded, then the
+// feeding that raises OnCrossPromoReady; with nothing to download all of it happens here.
+void StartContent(State& state) {
+    state.ContentManager = std::make_unique<Content::ContentManager>(state.Configuration->Content);
+    state.ContentManager->OnContentDownloaded.Add([] { Corvel::OnContentDownloaded.Invoke(); });
+    state.CrossPromoManager = std::make_unique<CrossPromo::CrossPromoManager>();
+    state.CrossPromoManager->OnInitialized.Add([] { Corvel::OnCrossPromoReady.Invoke(); });
+    state.ContentManager->OnContentDownloaded.Add([] {
+        State& current = Current();
+        current.CrossPromoManager->FeedWithAssets(current.ContentManager->GetAllAssets());
+    });
+    state.ContentManager->Process();
+}
+
+bool CrossPromoManagerMissing() {
+    if (Current().CrossPromoManager) {
+        return false;
+    }
+    Logger::Error("Couldn't access CrossPromoManager, probably Corvel is not initialized!");
+    return true;
+}
+
 void OnDownloadConfigCompleted(const ConfigurationDownloader::DownloadConfigResult& result) {
     State& state = Current();
     state.Configuration.emplace();
@@ -64,6 +91,7 @@ void OnDownloadConfigCompleted(const ConfigurationDownloader::DownloadConfigResu
         // configuration has to be in place first.
         state.AdsNetworksSystem =
             std::make_unique<AdsNetworks::AdsNetworksSystem>(state.Configuration->AdsNetworks);
+        StartContent(state);
         Logger::Info("successfully initialized");
         state.Initialized = true;
     } else {
@@ -161,6 +189,15 @@ std::vector<Corvel::SupportedAdsNetwork> Corvel::SupportedAdsNetworks() {
     return registry ? registry->SupportedAdsNetworks() : std::vector<SupportedAdsNetwork>{};
 }
 
+bool Corvel::IsContentManagerReady() {
+    return Current().ContentManager != nullptr;
+}
+
+bool Corvel::CrossPromoInitialized() {
+    const auto& manager = Current().CrossPromoManager;
+    return manager && manager->Ready();
+}
+
 bool Corvel::Initialize(const std::string& appKey, bool debugMode) {
     State& state = Current();
     state.DebugMode = debugMode;
@@ -251,6 +288,25 @@ void Corvel::ReportAdNetworkSuccess(const std::string& adTypeName, const std::st
 void Corvel::ReportAdNetworkFail(const std::string& adTypeName, const std::string& networkName) {
     if (const auto& registry = Current().AdsNetworksSystem) {
         registry->ReportAdNetworkFail(adTypeName, networkName);
+    }
+}
+
+bool Corvel::GetAsset(const std::string& id, Content::ContentAsset& asset) {
+    const auto& manager = Current().ContentManager;
+    if (!manager) {
+        asset = Content::ContentAsset{};
+        return false;
+    }
+    return manager->GetAsset(id, asset);
+}
+
+std::shared_ptr<CrossPromo::CrossPromoData> Corvel::GetPromoData() {
+    return CrossPromoManagerMissing() ? nullptr : Current().CrossPromoManager->GetPromoData();
+}
+
+void Corvel::CrossPromoAdClicked(const std::shared_ptr<const CrossPromo::CrossPromoData>& data) {
+    if (!CrossPromoManagerMissing()) {
+        Current().CrossPromoManager->CrossPromoAdClicked(data);
     }
 }
 

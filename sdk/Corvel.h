@@ -1,15 +1,18 @@
 // The publisher SDK's single entry: start-up with the application key, the remote
 // configuration's metadata, the ad types and networks it offers and which network comes
-// next, and the consent notice. Everything is class-wide and lives for the whole process.
+// next, the downloaded promotional assets and cross-promotion, and the consent notice.
+// Everything is class-wide and lives for the whole process.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/engine/Event.h"
 #include "sdk/ads/SupportedAds.h"
+#include "sdk/content/ContentAsset.h"
 #include "sdk/utils/Invariant.h"
 #include "sdk/utils/Logger.h"
 
@@ -17,6 +20,9 @@ namespace corvel {
 
 class CorvelDataDownloader;
 class CorvelCoroutineRunner;
+namespace CrossPromo {
+class CrossPromoData;
+}
 
 class Corvel {
 public:
@@ -38,12 +44,18 @@ public:
     static std::string AppKey();
     static std::vector<SupportedAdsType> SupportedAdsTypes();
     static std::vector<SupportedAdsNetwork> SupportedAdsNetworks();
+    // True from a successful parse on, before the content downloads have finished.
+    static bool IsContentManagerReady();
+    // True once the cross-promotion manager holds a promotion.
+    static bool CrossPromoInitialized();
 
     // Raised once per start-up with its outcome.
     static inline Engine::Event<bool> OnInitializationCompleted;
-    // Raised when the promotional content has finished downloading.
+    // Raised when the promotional content has finished downloading; when nothing needs
+    // downloading, during start-up and before OnInitializationCompleted.
     static inline Engine::Event<> OnContentDownloaded;
-    // Raised when the cross-promotion data is ready.
+    // Raised right after OnContentDownloaded, once the cross-promotion manager has been fed,
+    // also when it found no promotion.
     static inline Engine::Event<> OnCrossPromoReady;
 
     // Starts downloading the configuration and returns at once (always false); the outcome
@@ -89,6 +101,15 @@ public:
     static void ReportAdNetworkSuccess(const std::string& adTypeName,
                                        const std::string& networkName);
     static void ReportAdNetworkFail(const std::string& adTypeName, const std::string& networkName);
+
+    // A stored promotional asset; false with an empty asset when it is not stored or before
+    // start-up.
+    static bool GetAsset(const std::string& id, Content::ContentAsset& asset);
+    // The current promotion, counting one show; null (with an error line before start-up)
+    // when there is none.
+    static std::shared_ptr<CrossPromo::CrossPromoData> GetPromoData();
+    // Uses up every promotional video that leads to the clicked promotion's address.
+    static void CrossPromoAdClicked(const std::shared_ptr<const CrossPromo::CrossPromoData>& data);
 
     // The address of a file on the content host (the test host in debug mode). Paths that
     // could leave the host's folder ("..", a leading "/", "%", "\") give an empty address

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Regenerates the game's sounds in content/Sounds from synthesis alone (sox, no samples):
-# short effects as 16-bit 44.1 kHz mono WAV, and the background music as an Ogg Vorbis loop
-# that repeats without a seam. The output is the same on every run (sox -R).
+# short effects as 16-bit 44.1 kHz mono WAV, the 1.5 s jingle as Ogg Vorbis (a WAV of it
+# would be over 100 KB), and the background music as an Ogg Vorbis loop that repeats
+# without a seam. The output is the same on every run (sox -R).
 #   tools/sounds/make_sounds.sh [output folder]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -19,7 +20,9 @@ trap 'rm -rf "$tmp"' EXIT
 RATE=44100
 # Intermediate files are float, so that mixing and filtering lose nothing before the end.
 FLOAT=(-r "$RATE" -c 1 -e floating-point -b 32)
-RANDOM=20240601  # the sparkles' and crinkles' placement is random, but the same every run
+# The sparkles' and crinkles' placement is random, but the same every run. RANDOM is read
+# only in this shell, never inside $(...): subshells reseed it.
+RANDOM=20240601
 n=0
 
 # next VAR: a new intermediate file name into VAR.
@@ -28,11 +31,13 @@ next() {
     printf -v "$1" '%s' "$tmp/part$n.wav"
 }
 
-# synth OUT SECONDS SYNTH-ARGS... [EFFECTS...]: a generated part.
+# synth OUT SECONDS SYNTH-ARGS... [EFFECTS...]: a generated part, 18 dB down, so that mixes
+# and reverbs of many parts never clip before the final normalization. (Noise that goes
+# through a filter is turned down right after the generator too: filters overshoot.)
 synth() {
     local file=$1 seconds=$2
     shift 2
-    sox -R -n "${FLOAT[@]}" "$file" synth "$seconds" "$@"
+    sox -R -n "${FLOAT[@]}" "$file" synth "$seconds" "$@" vol 0.125
 }
 
 # later OUT IN SECONDS: the part, starting that much later.
@@ -55,15 +60,22 @@ mix() {
     sox -R -m "${inputs[@]}" "${FLOAT[@]}" "$file"
 }
 
-# finish NAME IN PEAK-DB [EFFECTS...]: the released effect: effects, no DC, fades at both ends
-# (no clicks), peak normalized, 16-bit.
+# finish FILE IN PEAK-DB [EFFECTS...]: the released effect: effects, no DC, fades at both
+# ends (no clicks), peak normalized, 16-bit; FILE is name.wav, or name.ogg for longer ones.
 finish() {
-    local name=$1 in=$2 peak=$3
+    local file=$1 in=$2 peak=$3
     shift 3
-    local shaped
+    local treated shaped
+    next treated
     next shaped
-    sox -R "$in" "${FLOAT[@]}" "$shaped" "$@" highpass 30 fade h 0.003 -0 0.02
-    sox -R "$shaped" -r "$RATE" -c 1 -b 16 -e signed-integer "$out/$name.wav" norm "$peak"
+    # Two steps: after a reverb sox misjudges the length that a fade to the end needs.
+    sox -R "$in" "${FLOAT[@]}" "$treated" "$@"
+    sox -R "$treated" "${FLOAT[@]}" "$shaped" highpass 30 fade h 0.003 -0 0.02
+    sox -R "$shaped" -r "$RATE" -c 1 -b 16 -e signed-integer "$tmp/final.wav" norm "$peak"
+    case $file in
+    *.ogg) sox -R "$tmp/final.wav" -C 5 "$out/$file" ;;
+    *) mv "$tmp/final.wav" "$out/$file" ;;
+    esac
 }
 
 # sweep OUT SECONDS FROM-HZ TO-HZ COLOUR: noise whose band moves from one centre to the
@@ -78,19 +90,28 @@ sweep() {
         start=$(awk -v s="$slice" -v i=$i 'BEGIN { printf "%.4f", i * s / 2 }')
         next piece
         next delayed
-        synth "$piece" "$slice" "$colour" bandpass "$centre" 0.9q fade h "$(awk -v s="$slice" 'BEGIN { print s / 2 }')" -0 "$(awk -v s="$slice" 'BEGIN { print s / 2 }')"
+        synth "$piece" "$slice" "$colour" vol 0.5 bandpass "$centre" 1.4q fade h "$(awk -v s="$slice" 'BEGIN { print s / 2 }')" -0 "$(awk -v s="$slice" 'BEGIN { print s / 2 }')"
         later "$delayed" "$piece" "$start"
         parts+=("$delayed")
     done
     mix "$file" "${parts[@]}"
 }
 
-# bell OUT HZ SECONDS LEVEL: a struck bell: the fundamental with inharmonic partials, decaying.
+# bell OUT HZ SECONDS LEVEL: a struck bell: the fundamental with two softer inharmonic
+# partials that die away sooner.
 bell() {
-    local file=$1 hz=$2 seconds=$3 level=$4
-    synth "$file" "$seconds" sine "$hz" sine mix "$(awk -v f="$hz" 'BEGIN { print f * 2.76 }')" \
-        sine mix "$(awk -v f="$hz" 'BEGIN { print f * 5.4 }')" \
-        vol "$level" fade h 0.004 -0 "$(awk -v s="$seconds" 'BEGIN { print s - 0.004 }')"
+    local file=$1 hz=$2 seconds=$3 level=$4 partials=()
+    for partial in "1 1 1" "2.76 0.3 0.6" "5.4 0.1 0.3"; do
+        local ratio gain span piece
+        read -r ratio gain span <<<"$partial"
+        span=$(awk -v s="$seconds" -v f="$span" 'BEGIN { print s * f }')
+        next piece
+        synth "$piece" "$span" sine "$(awk -v f="$hz" -v r="$ratio" 'BEGIN { print f * r }')" \
+            vol "$(awk -v l="$level" -v g="$gain" 'BEGIN { print l * g }')" \
+            fade h 0.004 -0 "$(awk -v s="$span" 'BEGIN { print s - 0.004 }')"
+        partials+=("$piece")
+    done
+    mix "$file" "${partials[@]}"
 }
 
 # marimba OUT HZ SECONDS LEVEL: a soft mallet bar: the fundamental and its fourth harmonic,
@@ -111,7 +132,8 @@ pluck() {
     synth "$file" "$seconds" pluck "$hz" lowpass 3500 vol "$level" fade t 0.002 -0 0.15
 }
 
-hz() {  # note name (C4, F#5, Bb3) to frequency
+# hz NOTE: the frequency of a note name (C4, F#5, Bb3).
+hz() {
     awk -v n="$1" 'BEGIN {
         split("C C# D D# E F F# G G# A A# B", names, " ")
         split("C Db D Eb E F Gb G Ab A Bb B", flats, " ")
@@ -127,12 +149,12 @@ hz() {  # note name (C4, F#5, Bb3) to frequency
 # ui_click: a soft pop, a sine that drops quickly.
 next a
 synth "$a" 0.07 sine 1300/420 fade h 0.002 -0 0.06
-finish ui_click "$a" -6 lowpass 5000
+finish ui_click.wav "$a" -6 lowpass 5000
 
 # ui_whoosh: a panel sliding past, a band of noise rising and falling away.
 next a
-sweep "$a" 0.34 500 2600 pinknoise
-finish ui_whoosh "$a" -7 fade q 0.12 -0 0.2
+sweep "$a" 0.34 450 3200 pinknoise
+finish ui_whoosh.wav "$a" -7 fade q 0.12 -0 0.2
 
 # ---------------------------------------------------------------------------------------
 # Board
@@ -140,7 +162,7 @@ finish ui_whoosh "$a" -7 fade q 0.12 -0 0.2
 # item_pick: a light pluck, as if the item were lifted off a string.
 next a
 pluck "$a" "$(hz A5)" 0.28 0.8
-finish item_pick "$a" -7
+finish item_pick.wav "$a" -7
 
 # item_drop_good: a pleasant two-note chime, a rising fourth.
 next a
@@ -151,7 +173,7 @@ bell "$b" "$(hz C6)" 0.65 0.5
 later "$c" "$b" 0.09
 next d
 mix "$d" "$a" "$c"
-finish item_drop_good "$d" -4 reverb 25 50 60 lowpass 9000
+finish item_drop_good.wav "$d" -4 pad 0 0.2 reverb 25 50 60 lowpass 9000
 
 # item_drop_bad: a soft low buzz, two short pulses going down, filtered so it never rasps.
 next a
@@ -162,21 +184,21 @@ synth "$b" 0.16 sawtooth "$(hz F2)" sine mix "$(hz F2)" lowpass 450 tremolo 24 4
 later "$c" "$b" 0.13
 next d
 mix "$d" "$a" "$c"
-finish item_drop_bad "$d" -6
+finish item_drop_bad.wav "$d" -6
 
 # item_pop: an item popping in, a bubble whose pitch rises.
 next a
 synth "$a" 0.09 sine 320/1150 fade h 0.003 -0 0.06
-finish item_pop "$a" -7 lowpass 6000
+finish item_pop.wav "$a" -7 lowpass 6000
 
 # bag_drop: a soft thud, a falling low sine under a short puff of dark noise.
 next a
 next b
 synth "$a" 0.28 sine 120/42 fade h 0.003 -0 0.24
-synth "$b" 0.07 brownnoise lowpass 300 vol 0.6 fade h 0.002 -0 0.06
+synth "$b" 0.07 brownnoise vol 0.5 lowpass 300 vol 0.6 fade h 0.002 -0 0.06
 next c
 mix "$c" "$a" "$b"
-finish bag_drop "$c" -3
+finish bag_drop.wav "$c" -3
 
 # bag_close: the lid swinging down (a soft whoosh), then its latch (two small clicks).
 next a
@@ -186,7 +208,7 @@ for offset in 0.24 0.275; do
     next k
     next kd
     next ks
-    synth "$k" 0.012 whitenoise bandpass 3200 1.5q vol 1.2 fade h 0.0005 -0 0.01
+    synth "$k" 0.012 whitenoise vol 0.5 bandpass 3200 1.5q lowpass 6000 vol 1.2 fade h 0.0005 -0 0.01
     synth "$ks" 0.03 sine 1900 vol 0.35 fade h 0.001 -0 0.028
     next kk
     mix "$kk" "$k" "$ks"
@@ -194,22 +216,24 @@ for offset in 0.24 0.275; do
     clicks+=("$kd")
 done
 next w
-sox -R "$a" "${FLOAT[@]}" "$w" vol 0.35 fade q 0.1 -0 0.16
+sox -R "$a" "${FLOAT[@]}" "$w" vol 0.9 fade q 0.1 -0 0.16
 next c
 mix "$c" "$w" "${clicks[@]}"
-finish bag_close "$c" -5
+finish bag_close.wav "$c" -5
 
 # ---------------------------------------------------------------------------------------
 # Celebration
 
 # confetti: a sparkly burst, a puff of bright noise and a shower of tiny high pings.
 next a
-synth "$a" 0.09 pinknoise highpass 1500 vol 0.5 fade h 0.002 -0 0.08
+synth "$a" 0.09 pinknoise vol 0.5 highpass 1500 vol 0.5 fade h 0.002 -0 0.08
 parts=("$a")
 for ((i = 0; i < 22; i++)); do
     freq=$((2400 + RANDOM % 4200))
-    start=$(awk -v r=$((RANDOM % 1000)) 'BEGIN { printf "%.3f", 0.02 + (r / 1000) ^ 1.6 * 0.7 }')
-    level=$(awk -v r=$((RANDOM % 100)) 'BEGIN { printf "%.2f", 0.12 + r / 400 }')
+    r1=$((RANDOM % 1000))
+    r2=$((RANDOM % 100))
+    start=$(awk -v r=$r1 'BEGIN { printf "%.3f", 0.02 + (r / 1000) ^ 1.6 * 0.6 }')
+    level=$(awk -v r=$r2 'BEGIN { printf "%.2f", 0.12 + r / 400 }')
     next p
     next pd
     synth "$p" 0.16 sine "$freq" vol "$level" fade h 0.002 -0 0.15
@@ -218,7 +242,7 @@ for ((i = 0; i < 22; i++)); do
 done
 next c
 mix "$c" "${parts[@]}"
-finish confetti "$c" -5 reverb 35 50 70
+finish confetti.wav "$c" -5 pad 0 0.2 reverb 35 50 70
 
 # level_complete: a short happy jingle, an arpeggio up to a ringing chord, 1.5 s.
 parts=()
@@ -250,19 +274,19 @@ done
 next c
 mix "$c" "${parts[@]}"
 next d
-sox -R "$c" "${FLOAT[@]}" "$d" reverb 30 50 60 trim 0 1.5
-finish level_complete "$d" -3 fade h 0 -0 0.35
+sox -R "$c" "${FLOAT[@]}" "$d" reverb 30 50 60
+finish level_complete.ogg "$d" -3 fade h 0 -0 0.35
 
 # stamp: a passport stamp, a dull thump with a short rubbery clack on top.
 next a
 next b
 next c
 synth "$a" 0.22 sine 160/48 fade h 0.002 -0 0.2
-synth "$b" 0.06 brownnoise lowpass 900 vol 0.8 fade h 0.001 -0 0.055
-synth "$c" 0.018 whitenoise bandpass 1400 1q vol 0.5 fade h 0.0005 -0 0.017
+synth "$b" 0.06 brownnoise vol 0.5 lowpass 900 vol 0.8 fade h 0.001 -0 0.055
+synth "$c" 0.018 whitenoise vol 0.5 bandpass 1400 1q lowpass 7000 vol 0.5 fade h 0.0005 -0 0.017
 next d
 mix "$d" "$a" "$b" "$c"
-finish stamp "$d" -3
+finish stamp.wav "$d" -3
 
 # ---------------------------------------------------------------------------------------
 # Dust bin and hints
@@ -274,19 +298,22 @@ next w
 sox -R "$a" "${FLOAT[@]}" "$w" vol 0.5 fade q 0.08 -0 0.25
 parts=("$w")
 for ((i = 0; i < 28; i++)); do
-    len=$(awk -v r=$((RANDOM % 10)) 'BEGIN { printf "%.4f", 0.004 + r / 1000 }')
-    start=$(awk -v r=$((RANDOM % 1000)) 'BEGIN { printf "%.3f", r / 1000 * 0.34 }')
+    r1=$((RANDOM % 10))
+    r2=$((RANDOM % 1000))
+    r3=$((RANDOM % 100))
+    len=$(awk -v r=$r1 'BEGIN { printf "%.4f", 0.004 + r / 1000 }')
+    start=$(awk -v r=$r2 'BEGIN { printf "%.3f", r / 1000 * 0.34 }')
     centre=$((2500 + RANDOM % 4000))
     next k
     next kd
-    synth "$k" "$len" whitenoise bandpass "$centre" 1.2q vol "$(awk -v r=$((RANDOM % 100)) 'BEGIN { print 0.4 + r / 150 }')" \
+    synth "$k" "$len" whitenoise vol 0.5 bandpass "$centre" 1.2q vol "$(awk -v r=$r3 'BEGIN { print 0.4 + r / 150 }')" \
         fade h 0.0005 -0 "$(awk -v l="$len" 'BEGIN { print l - 0.0005 }')"
     later "$kd" "$k" "$start"
     parts+=("$kd")
 done
 next c
 mix "$c" "${parts[@]}"
-finish dustbin "$c" -6 lowpass 9000
+finish dustbin.wav "$c" -6 lowpass 9000
 
 # hint: a magic sparkle, a quick run up a pentatonic scale that shimmers away.
 parts=()
@@ -301,7 +328,13 @@ for note in C6 D6 E6 G6 A6 C7 D7 E7; do
 done
 next c
 mix "$c" "${parts[@]}"
-finish hint "$c" -6 tremolo 11 30 reverb 45 50 80 pad 0 0.3 trim 0 1.0
+next d
+next e
+next f
+sox -R "$c" "${FLOAT[@]}" "$d" pad 0 0.6
+sox -R "$d" "${FLOAT[@]}" "$e" tremolo 11 30 reverb 45 50 80
+sox -R "$e" "${FLOAT[@]}" "$f" trim 0 1.0
+finish hint.wav "$f" -6
 
 # ---------------------------------------------------------------------------------------
 # Background music: 12 bars at 100 beats a minute (28.8 s), a nylon-string strum over marimba
@@ -357,7 +390,7 @@ done
 
 # A soft shaker on the off-beats.
 next shaker
-synth "$shaker" 0.05 whitenoise highpass 6000 vol 0.05 fade h 0.01 -0 0.035
+synth "$shaker" 0.05 whitenoise vol 0.5 highpass 6000 vol 0.1 fade h 0.01 -0 0.035
 
 bar_files=()
 for ((bar = 0; bar < BARS; bar++)); do

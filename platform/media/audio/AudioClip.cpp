@@ -34,7 +34,8 @@ bool EndsWith(const std::string& text, const char* suffix) {
     const std::string s(suffix);
     return text.size() >= s.size() &&
            std::equal(s.rbegin(), s.rend(), text.rbegin(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+               return std::tolower(static_cast<unsigned char>(a)) ==
+                      std::tolower(static_cast<unsigned char>(b));
            });
 }
 
@@ -73,7 +74,9 @@ bool ReadWav(AudioClip::Data& data, std::string& error) {
 bool ReadOggVorbis(AudioClip::Data& data, std::string& error) {
     const auto& b = data.Bytes;
     constexpr size_t PageHeader = 27;
-    auto isPage = [&b](size_t at) { return at + PageHeader <= b.size() && std::memcmp(&b[at], "OggS", 4) == 0; };
+    auto isPage = [&b](size_t at) {
+        return at + PageHeader <= b.size() && std::memcmp(&b[at], "OggS", 4) == 0;
+    };
     if (!isPage(0)) {
         error = data.Path + ": cannot decode the sound (not an Ogg file)";
         return false;
@@ -143,16 +146,26 @@ AudioClip AudioClip::Load(const std::string& contentPath) {
     return clip;
 }
 
-void AudioClip::ClearCache() { Cache().clear(); }
+void AudioClip::ClearCache() {
+    Cache().clear();
+}
 
 const std::string& AudioClip::Path() const {
     static const std::string none;
     return _data ? _data->Path : none;
 }
-std::uint64_t AudioClip::Id() const { return _data ? _data->Id : 0; }
-float AudioClip::Length() const { return _data ? _data->Length : 0.0f; }
-int AudioClip::Frequency() const { return _data ? _data->Frequency : 0; }
-int AudioClip::Channels() const { return _data ? _data->Channels : 0; }
+std::uint64_t AudioClip::Id() const {
+    return _data ? _data->Id : 0;
+}
+float AudioClip::Length() const {
+    return _data ? _data->Length : 0.0f;
+}
+int AudioClip::Frequency() const {
+    return _data ? _data->Frequency : 0;
+}
+int AudioClip::Channels() const {
+    return _data ? _data->Channels : 0;
+}
 const std::vector<unsigned char>& AudioClip::Bytes() const {
     static const std::vector<unsigned char> none;
     return _data ? _data->Bytes : none;

@@ -7,12 +7,14 @@
 
 namespace Engine {
 
-AudioMixer::AudioMixer(std::string name, std::vector<GroupLayout> groups, std::vector<ParameterLayout> parameters)
+AudioMixer::AudioMixer(std::string name, std::vector<GroupLayout> groups,
+                       std::vector<ParameterLayout> parameters)
     : _name(std::move(name)) {
     for (auto& group : groups) {
         // A parent must come before its children, which also keeps the groups a tree.
         if (!group.Parent.empty() && !HasGroup(group.Parent)) {
-            Log::Error("Audio mixer group " + group.Name + " has an unknown parent: " + group.Parent);
+            Log::Error("Audio mixer group " + group.Name +
+                       " has an unknown parent: " + group.Parent);
             group.Parent.clear();
         }
         _groups[group.Name] = Group{std::move(group.Parent)};
@@ -23,7 +25,8 @@ AudioMixer::AudioMixer(std::string name, std::vector<GroupLayout> groups, std::v
 }
 
 AudioMixer& AudioMixer::Main() {
-    static AudioMixer mixer("Main", {{MasterGroup, ""}, {"Music", MasterGroup}, {"SFX", MasterGroup}},
+    static AudioMixer mixer("Main",
+                            {{MasterGroup, ""}, {"Music", MasterGroup}, {"SFX", MasterGroup}},
                             {{"volume_music", "Music"}, {"volume_sfx", "SFX"}});
     return mixer;
 }
@@ -35,7 +38,9 @@ float AudioMixer::DecibelsToGain(float decibels) {
     return std::pow(10.0f, std::min(decibels, MaxDecibels) / 20.0f);
 }
 
-bool AudioMixer::HasGroup(const std::string& group) const { return _groups.count(group) > 0; }
+bool AudioMixer::HasGroup(const std::string& group) const {
+    return _groups.count(group) > 0;
+}
 
 std::vector<std::string> AudioMixer::GroupNames() const {
     std::vector<std::string> names;
@@ -52,8 +57,8 @@ bool AudioMixer::SetFloat(const std::string& parameter, float decibels) {
         return false;
     }
     // NaN would silence nothing and compare false everywhere; treat it as silence.
-    _groups[it->second].Decibels = std::isnan(decibels) ? SilentDecibels
-                                                        : std::clamp(decibels, SilentDecibels, MaxDecibels);
+    _groups[it->second].Decibels =
+        std::isnan(decibels) ? SilentDecibels : std::clamp(decibels, SilentDecibels, MaxDecibels);
     return true;
 }
 

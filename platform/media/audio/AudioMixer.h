@@ -32,7 +32,8 @@ public:
     };
 
     // Groups are listed parents first.
-    AudioMixer(std::string name, std::vector<GroupLayout> groups, std::vector<ParameterLayout> parameters);
+    AudioMixer(std::string name, std::vector<GroupLayout> groups,
+               std::vector<ParameterLayout> parameters);
 
     // The game's mixer.
     static AudioMixer& Main();

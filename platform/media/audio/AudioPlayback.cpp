@@ -35,9 +35,13 @@ State& Playback() {
     return state;
 }
 
-bool PlayedOut(const Voice& voice) { return !voice.Loop && Time::GameTimeDouble() >= voice.Start + voice.Clip.Length(); }
+bool PlayedOut(const Voice& voice) {
+    return !voice.Loop && Time::GameTimeDouble() >= voice.Start + voice.Clip.Length();
+}
 
-float GainOfVoice(const Voice& voice) { return voice.Volume * AudioMixer::Main().GroupGain(voice.Group); }
+float GainOfVoice(const Voice& voice) {
+    return voice.Volume * AudioMixer::Main().GroupGain(voice.Group);
+}
 
 const Voice* Find(AudioPlayback::VoiceId id) {
     auto& voices = Playback().Voices;
@@ -92,10 +96,12 @@ void AudioPlayback::CloseDevice() {
     MixerOutput::Close();
 }
 
-bool AudioPlayback::HasDevice() { return MixerOutput::IsOpen(); }
+bool AudioPlayback::HasDevice() {
+    return MixerOutput::IsOpen();
+}
 
-AudioPlayback::VoiceId AudioPlayback::Play(const AudioClip& clip, const std::string& group, float volume, bool loop,
-                                           const std::string& source) {
+AudioPlayback::VoiceId AudioPlayback::Play(const AudioClip& clip, const std::string& group,
+                                           float volume, bool loop, const std::string& source) {
     if (!clip) {
         return 0;
     }
@@ -105,7 +111,8 @@ AudioPlayback::VoiceId AudioPlayback::Play(const AudioClip& clip, const std::str
     voice.Clip = clip;
     voice.Group = group;
     if (!AudioMixer::Main().HasGroup(group)) {
-        Log::Error("Unknown audio mixer group \"" + group + "\" on " + source + ", playing through Master");
+        Log::Error("Unknown audio mixer group \"" + group + "\" on " + source +
+                   ", playing through Master");
         voice.Group = AudioMixer::MasterGroup;
     }
     voice.Volume = std::clamp(volume, 0.0f, 1.0f);
@@ -115,7 +122,8 @@ AudioPlayback::VoiceId AudioPlayback::Play(const AudioClip& clip, const std::str
     voice.Channel = MixerOutput::Start(clip, gain, loop);
     voice.DeviceGain = gain;
 
-    state.Record.push_back({voice.Start, clip.Path(), voice.Group, source, voice.Volume, gain, loop});
+    state.Record.push_back(
+        {voice.Start, clip.Path(), voice.Group, source, voice.Volume, gain, loop});
     if (state.Record.size() > RecordLimit) {
         state.Record.pop_front();
     }
@@ -132,7 +140,9 @@ void AudioPlayback::Stop(VoiceId id) {
     }
 }
 
-bool AudioPlayback::IsPlaying(VoiceId id) { return Find(id) != nullptr; }
+bool AudioPlayback::IsPlaying(VoiceId id) {
+    return Find(id) != nullptr;
+}
 
 void AudioPlayback::SetVolume(VoiceId id, float volume) {
     auto& voices = Playback().Voices;
@@ -151,21 +161,30 @@ int AudioPlayback::ChannelOf(VoiceId id) {
     return voice ? voice->Channel : -1;
 }
 
-size_t AudioPlayback::PlayingCount() {
-    const auto& voices = Playback().Voices;
-    return static_cast<size_t>(
-        std::count_if(voices.begin(), voices.end(), [](const auto& entry) { return !PlayedOut(entry.second); }));
+std::vector<PlayingSound> AudioPlayback::Playing() {
+    std::vector<PlayingSound> playing;
+    for (const auto& [id, voice] : Playback().Voices) {
+        if (!PlayedOut(voice)) {
+            playing.push_back({id, voice.Clip.Path(), voice.Group, GainOfVoice(voice), voice.Loop});
+        }
+    }
+    return playing;
 }
 
-const std::deque<PlayedSound>& AudioPlayback::Played() { return Playback().Record; }
+const std::deque<PlayedSound>& AudioPlayback::Played() {
+    return Playback().Record;
+}
 
 size_t AudioPlayback::CountPlayed(const std::string& clipPath) {
     const auto& record = Playback().Record;
     return static_cast<size_t>(
-        std::count_if(record.begin(), record.end(), [&clipPath](const PlayedSound& s) { return s.Clip == clipPath; }));
+        std::count_if(record.begin(), record.end(),
+                      [&clipPath](const PlayedSound& s) { return s.Clip == clipPath; }));
 }
 
-void AudioPlayback::ClearRecord() { Playback().Record.clear(); }
+void AudioPlayback::ClearRecord() {
+    Playback().Record.clear();
+}
 
 void AudioPlayback::Reset() {
     auto& state = Playback();

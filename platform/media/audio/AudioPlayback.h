@@ -8,10 +8,20 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "platform/media/audio/AudioClip.h"
 
 namespace Engine {
+
+// One sound playing now.
+struct PlayingSound {
+    std::uint64_t Voice = 0;
+    std::string Clip;
+    std::string Group;
+    float Gain = 0.0f;  // its gain now
+    bool Loop = false;
+};
 
 // One sound that was started.
 struct PlayedSound {
@@ -52,8 +62,8 @@ public:
     static float GainOf(VoiceId voice);
     // The device channel that carries it; -1 without one.
     static int ChannelOf(VoiceId voice);
-    // Voices playing now.
-    static size_t PlayingCount();
+    // The sounds playing now, oldest first.
+    static std::vector<PlayingSound> Playing();
 
     static const std::deque<PlayedSound>& Played();
     // How many times a clip was started (by content path), within the record.

@@ -44,6 +44,10 @@ bool AudioSource::IsPlaying() const {
                        [](const auto& shot) { return AudioPlayback::IsPlaying(shot.first); });
 }
 
+float AudioSource::Gain() const {
+    return AudioPlayback::GainOf(_voice);
+}
+
 void AudioSource::PlayOneShot(const AudioClip& clip, float volumeScale) {
     if (!clip) {
         Log::Error("PlayOneShot without a clip on " + SourcePath());
@@ -53,7 +57,8 @@ void AudioSource::PlayOneShot(const AudioClip& clip, float volumeScale) {
         return;
     }
     ApplyVolume();
-    _oneShots.emplace_back(AudioPlayback::Play(clip, Output, Volume * volumeScale, false, SourcePath()), volumeScale);
+    _oneShots.emplace_back(
+        AudioPlayback::Play(clip, Output, Volume * volumeScale, false, SourcePath()), volumeScale);
 }
 
 void AudioSource::OnEnable() {
@@ -68,7 +73,8 @@ void AudioSource::Update() {
 }
 
 void AudioSource::DropPlayedOut() {
-    std::erase_if(_oneShots, [](const auto& shot) { return !AudioPlayback::IsPlaying(shot.first); });
+    std::erase_if(_oneShots,
+                  [](const auto& shot) { return !AudioPlayback::IsPlaying(shot.first); });
 }
 
 void AudioSource::ApplyVolume() {
@@ -82,9 +88,9 @@ void AudioSource::ApplyVolume() {
     }
 }
 
-void AudioSource::OnDisable() { Stop(); }
-
-void AudioSource::OnDestroy() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
 bool AudioSource::CanPlay(const char* what) const {
     if (IsActiveAndEnabled()) {
@@ -94,6 +100,8 @@ bool AudioSource::CanPlay(const char* what) const {
     return false;
 }
 
-std::string AudioSource::SourcePath() const { return GetGameObject() ? GetGameObject()->Path() : std::string(); }
+std::string AudioSource::SourcePath() const {
+    return GetGameObject() ? GetGameObject()->Path() : std::string();
+}
 
 }  // namespace Engine

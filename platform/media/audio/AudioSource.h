@@ -16,7 +16,7 @@ namespace Engine {
 class AudioSource : public Component {
 public:
     AudioClip Clip;
-    // 0..1; a change is heard at once, in one-shots too.
+    // 0..1; a change reaches the sounds already playing, one-shots too, at the next update.
     float Volume = 1.0f;
     // Read when the clip starts.
     bool Loop = false;
@@ -33,12 +33,15 @@ public:
     bool IsPlaying() const;
     // Plays a clip once, at Volume times `volumeScale`, alongside whatever else plays.
     void PlayOneShot(const AudioClip& clip, float volumeScale = 1.0f);
+    // The gain the clip plays at now: Volume times its mixer group's gain; 0 when it is not
+    // playing.
+    float Gain() const;
 
     void Fields(FieldVisitor& v) override;
     void OnEnable() override;
     void Update() override;
+    // Also runs when the source is destroyed.
     void OnDisable() override;
-    void OnDestroy() override;
 
 private:
     bool CanPlay(const char* what) const;

@@ -38,15 +38,19 @@ Mix_Chunk* ChunkOf(const AudioClip& clip) {
         return it->second;
     }
     const auto& bytes = clip.Bytes();
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+    Mix_Chunk* chunk =
+        Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
     if (!chunk) {
-        Log::Error(clip.Path() + ": the sound device cannot decode the sound (" + Mix_GetError() + ")");
+        Log::Error(clip.Path() + ": the sound device cannot decode the sound (" + Mix_GetError() +
+                   ")");
     }
     chunks[clip.Id()] = chunk;
     return chunk;
 }
 
-bool ValidChannel(int channel) { return channel >= 0 && channel < static_cast<int>(Output().Held.size()); }
+bool ValidChannel(int channel) {
+    return channel >= 0 && channel < static_cast<int>(Output().Held.size());
+}
 
 }  // namespace
 
@@ -91,7 +95,9 @@ void MixerOutput::Close() {
     out.Open = false;
 }
 
-bool MixerOutput::IsOpen() { return Output().Open; }
+bool MixerOutput::IsOpen() {
+    return Output().Open;
+}
 
 int MixerOutput::Start(const AudioClip& clip, float gain, bool loop) {
     auto& out = Output();

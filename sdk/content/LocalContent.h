@@ -1,0 +1,42 @@
+// The promotional assets stored on the device, kept in one file ("CorvelData.dat" in the
+// persistent data folder) that is rewritten whole on every change.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "sdk/config/Configuration.h"
+#include "sdk/content/ContentAsset.h"
+
+namespace corvel::Content {
+
+class LocalContent {
+public:
+    // Loads the store file, logging every stored asset. A file that does not hold an asset
+    // list is reported and leaves the store empty; the next save replaces it.
+    LocalContent();
+
+    // In the order the assets were first stored.
+    const std::vector<ContentAsset>& Assets() const { return _assets; }
+    // Replaces the stored asset with the same id in place, or appends; then saves.
+    void SaveAsset(const ContentAsset& asset);
+    // The first asset with this id; false with an empty asset and an error line otherwise.
+    bool GetAsset(const std::string& id, ContentAsset& asset) const;
+    std::vector<ContentAsset> GetAllAssets() const { return _assets; }
+    // Gives the stored asset of the entry's name the entry's settings, keeping its bytes;
+    // nothing when no such asset is stored.
+    void UpdateAssetMetadata(const Config::ContentEntry& entry);
+    // Drops every asset that `content` no longer lists (all of them without a list) and
+    // saves, whether or not anything was dropped.
+    void UpdateAssetsExistance(const std::optional<std::vector<Config::ContentEntry>>& content);
+
+private:
+    void Save();
+    void LoadLocalFiles();
+
+    std::vector<ContentAsset> _assets;
+    std::string _path;
+};
+
+}  // namespace corvel::Content

@@ -1,0 +1,76 @@
+#include "sdk/crosspromo/CrossPromoManager.h"
+
+#include <algorithm>
+#include <limits>
+#include <string_view>
+
+#include "sdk/utils/ListExtensions.h"
+#include "sdk/utils/Logger.h"
+#include "sdk/utils/TimeUtils.h"
+
+namespace corvel::CrossPromo {
+namespace {
+
+bool IsPromotionalVideo(const Content::ContentAsset& asset) {
+    return asset.Type == Config::ContentType::Video &&
+           std::string_view(asset.Id).starts_with(CrossPromoManager::VideoIdPrefix);
+}
+
+}  // namespace
+
+void CrossPromoManager::FeedWithAssets(const std::vector<Content::ContentAsset>& assets) {
+    const std::int64_t now = Utils::TimeUtils::NowSeconds();
+    std::vector<Content::ContentAsset> candidates;
+    for (const auto& asset : assets) {
+        if (!IsPromotionalVideo(asset)) {
+            continue;
+        }
+        _assets.push_back(asset);
+        const CrossPromoData data(asset);
+        if (data.ShowCounter() > 0 && (asset.ValidTo == 0 || now < asset.ValidTo)) {
+            candidates.push_back(asset);
+        }
+    }
+
+    if (!candidates.empty()) {
+        const Content::ContentAsset picked = Utils::ListExtensions::RandomItem(candidates);
+        _currentPromoData = std::make_shared<CrossPromoData>(picked);
+        const std::string staticId =
+            StaticFrameIdPrefix + picked.Id.substr(std::string_view(VideoIdPrefix).size());
+        auto still = std::find_if(assets.begin(), assets.end(),
+                                  [&](const Content::ContentAsset& a) { return a.Id == staticId; });
+        if (still != assets.end() && still->Type == Config::ContentType::Image && still->Bytes) {
+            _currentPromoData->StaticFrame = DecodedImage::Decode(*still->Bytes);
+        }
+    }
+    OnInitialized.Invoke();
+}
+
+std::shared_ptr<CrossPromoData> CrossPromoManager::GetPromoData() {
+    if (!_currentPromoData) {
+        return nullptr;
+    }
+    // Saturating, so that a host asking without end cannot wrap the counter round to a
+    // fresh allowance.
+    const std::int32_t counter = _currentPromoData->ShowCounter();
+    if (counter > std::numeric_limits<std::int32_t>::min()) {
+        _currentPromoData->SetShowCounter(counter - 1);
+    }
+    return _currentPromoData;
+}
+
+void CrossPromoManager::CrossPromoAdClicked(
+    const std::shared_ptr<const CrossPromoData>& crossPromoData) {
+    if (!crossPromoData) {
+        Utils::Logger::Error("Cross Promo Data in CrossPromoAdClicked function is null");
+        return;
+    }
+    const std::string& clickedUrl = crossPromoData->VideoAsset.TargetUrl;
+    for (const auto& asset : _assets) {
+        if (asset.TargetUrl == clickedUrl) {
+            CrossPromoData(asset).SetShowCounter(0);
+        }
+    }
+}
+
+}  // namespace corvel::CrossPromo
