@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "platform/engine/SystemLanguage.h"
+
 #include <charconv>
 #include <cstdio>
 
@@ -29,7 +31,8 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 
 std::string CommandLine::Usage() {
     return "usage: lugora [--headless] [--seconds S] [--data-dir DIR] [--content DIR] "
-           "[--screen WxH] [--input FILE] [--dump FILE] [--screenshot FILE [--at S]]";
+           "[--screen WxH] [--language CODE] [--cdn URL] [--input FILE] [--dump FILE] "
+           "[--screenshot FILE [--at S]]";
 }
 
 bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -56,6 +59,24 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
                 return false;
             }
             Seconds = seconds;
+        } else if (arg == "--language") {
+            if (!value(Language)) {
+                return false;
+            }
+            Engine::SystemLanguage language;
+            if (!Engine::Device::ParseLanguage(Language, language)) {
+                error = "--language expects a language code such as fr or pt_BR, got \"" + Language + "\"";
+                return false;
+            }
+        } else if (arg == "--cdn") {
+            if (!value(CdnUrl)) {
+                return false;
+            }
+            if (CdnUrl.rfind("http://", 0) != 0 && CdnUrl.rfind("https://", 0) != 0 &&
+                CdnUrl.rfind("file://", 0) != 0) {
+                error = "--cdn expects an http://, https:// or file:// address, got \"" + CdnUrl + "\"";
+                return false;
+            }
         } else if (arg == "--data-dir") {
             if (!value(DataDir)) {
                 return false;

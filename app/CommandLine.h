@@ -16,6 +16,10 @@ struct CommandLine {
     int ScreenWidth = 0;  // 0: the backend's default
     int ScreenHeight = 0;
     std::string InputFile;
+    // The device language to pretend ("fr", "pt_BR", "Russian"); empty: the environment's.
+    std::string Language;
+    // Content-delivery host for the publisher SDK; empty: the one in settings.json.
+    std::string CdnUrl;
     std::string DumpFile;
     std::string ScreenshotFile;
     // Game time of the screenshot's frame; none: the last frame of the run.

@@ -4,6 +4,12 @@
 #include "gameplay/levels/LevelSpawner.h"
 #include "gameplay/levels/LevelsManager.h"
 #include "localization/LocalizationSystem.h"
+#include "platform/engine/Log.h"
+#include "sdk/Corvel.h"
+#include "sdk/CorvelSettings.h"
+#include "services/analytics/AnalyticsController.h"
+#include "services/gamecenter/GameCenterFactory.h"
+#include "services/gamecenter/IGameCenter.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
@@ -21,10 +27,21 @@ void Game::Fields(Engine::FieldVisitor& v) {
 }
 
 void Game::OnEnable() {
+    // The services start in a fixed order, before anything reads the accessors above.
     Instance = this;
     Engine::Time::SetTargetFrameRate(60);
     Localization::LocalizationSystem::Initialize();
+    GameCenter = Framework::GameCenter::GameCenterFactory::Create();
+    GameCenter->Login();
+    Framework::Analytics::AnalyticsController::Initialize();
     Engine::Input::SetMultiTouchEnabled(false);
+    corvel::Corvel::Initialize(corvel::CorvelSettings::AppKey(), false);
+}
+
+void Game::ShowLeaderboards() {
+    if (GameCenter) {
+        GameCenter->ShowLeadersBoards();
+    }
 }
 
 void Game::Start() {

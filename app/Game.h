@@ -14,6 +14,9 @@ class Camera;
 namespace Gameplay::Levels {
 class LevelsManager;
 }
+namespace Framework::GameCenter {
+class IGameCenter;
+}
 
 namespace Main {
 
@@ -25,6 +28,8 @@ public:
     static inline Game* Instance = nullptr;
     // Whether consent rules apply to this player's region.
     static inline bool InGDPRCountry = true;
+    // The leaderboard service, created and signed in when the root is enabled.
+    static inline Framework::GameCenter::IGameCenter* GameCenter = nullptr;
 
     static Engine::Camera* MainCamera() { return Instance ? Instance->_mainCamera.Get() : nullptr; }
     static Gameplay::Levels::LevelsManager* Levels() { return Instance ? Instance->_levelsManager.Get() : nullptr; }
@@ -37,6 +42,9 @@ public:
     // Screen shapes, from the screen's width over its height.
     static bool IsIPhoneX() { return IsNear(0.46182266f); }
     static bool IsIPad() { return IsNear(0.74963397f); }
+
+    // Asks the leaderboard service to show its leaderboards.
+    static void ShowLeaderboards();
 
     void OnEnable() override;
     void Start() override;

@@ -17,11 +17,15 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneDump.h"
 #include "platform/engine/SceneLoader.h"
+#include "platform/engine/SystemLanguage.h"
 #include "platform/engine/Time.h"
+#include "platform/media/audio/AudioPlayback.h"
+#include "platform/services/applovin/MaxOverlay.h"
 #include "platform/render/OffscreenTarget.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/storage/DataDir.h"
 #include "platform/storage/Prefs.h"
+#include "sdk/CorvelSettings.h"
 
 namespace {
 
@@ -39,7 +43,8 @@ int Fail(const std::string& message, int code = 2) {
 void RunHeadless(const Main::CommandLine& options) {
     double seconds = options.Seconds.value_or(HeadlessSeconds);
     if (options.ScreenshotAt) {
-        seconds = options.Seconds ? std::max(seconds, *options.ScreenshotAt) : *options.ScreenshotAt;
+        seconds =
+            options.Seconds ? std::max(seconds, *options.ScreenshotAt) : *options.ScreenshotAt;
     }
     Engine::FrameLoop::RunFor(seconds);
     while (Engine::RenderSystem::CapturePending()) {
@@ -66,6 +71,17 @@ int main(int argc, char** argv) {
     Engine::Content::SetRoot(options.ContentDir);
     Engine::Log::SetFile(Engine::DataDir::File("log.txt"));
     Engine::Prefs::UseFile(Engine::DataDir::File("prefs.json"));
+    if (!options.Language.empty()) {
+        Engine::SystemLanguage language;
+        Engine::Device::ParseLanguage(options.Language, language);
+        Engine::Device::SetLanguageOverride(language);
+    }
+    if (!corvel::CorvelSettings::Load(error)) {
+        return Fail(error);
+    }
+    if (!options.CdnUrl.empty()) {
+        corvel::CorvelSettings::SetCdnHost(options.CdnUrl);
+    }
 
     // The screen: the window's size, or the pretended size headless.
     std::unique_ptr<Engine::Window> window;
@@ -77,25 +93,35 @@ int main(int argc, char** argv) {
         }
         // Headless drawing is only needed for a screenshot.
         if (!options.ScreenshotFile.empty()) {
-            offscreen = Engine::OffscreenTarget::Create(Engine::Screen::Width(), Engine::Screen::Height(), error);
+            offscreen = Engine::OffscreenTarget::Create(Engine::Screen::Width(),
+                                                        Engine::Screen::Height(), error);
             if (!offscreen) {
                 return Fail(error, 1);
             }
-            renderer = std::make_unique<Engine::Renderer>(offscreen->Renderer());
+            renderer =
+                std::make_unique<Engine::Renderer>(offscreen->Renderer(), offscreen->Surface());
         }
     } else {
-        window = Engine::Window::Open("Lugora", options.ScreenWidth > 0 ? options.ScreenWidth : WindowWidth,
-                                      options.ScreenHeight > 0 ? options.ScreenHeight : WindowHeight, error);
+        window = Engine::Window::Open(
+            "Lugora", options.ScreenWidth > 0 ? options.ScreenWidth : WindowWidth,
+            options.ScreenHeight > 0 ? options.ScreenHeight : WindowHeight, error);
         if (!window) {
             return Fail(error + " (run with --headless where there is no display)", 1);
         }
         renderer = std::make_unique<Engine::Renderer>(window->Renderer());
     }
     Engine::RenderSystem::Install();
-    Engine::RenderSystem::Attach(renderer.get());
+    Engine::RenderSystem::Attach(renderer.get(), !options.Headless);
     if (options.ScreenshotAt) {
         Engine::RenderSystem::CaptureAt(options.ScreenshotFile, *options.ScreenshotAt);
     }
+
+    // Sounds are tracked headless too (dumps list them); only a window opens a device.
+    Engine::AudioPlayback::Install();
+    if (!options.Headless) {
+        Engine::AudioPlayback::OpenDevice();
+    }
+    Engine::Max::MaxOverlay::Install();
 
     Engine::InputScript script;
     if (!options.InputFile.empty()) {
@@ -126,6 +152,7 @@ int main(int argc, char** argv) {
     if (!options.DumpFile.empty() && !Engine::SceneDump::Write(options.DumpFile, error)) {
         return Fail(error);
     }
+    Engine::AudioPlayback::CloseDevice();
     Engine::Scene::Active().Clear();
     Engine::RenderSystem::Attach(nullptr);
     return status;

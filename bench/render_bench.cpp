@@ -4,6 +4,7 @@
 // rendering it in software, against the 16.7 ms frame budget.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -69,16 +70,19 @@ void BuildScene() {
     };
     sprite("Sprites/Demo/background.svg", {0.0f, 0.0f, 10.0f}, -10);
     for (int i = 0; i < 12; ++i) {
-        sprite("Sprites/Demo/suitcase.svg", {Random::Range(-2.0f, 2.0f), Random::Range(-3.0f, 3.0f), 0.0f}, -2);
+        sprite("Sprites/Demo/suitcase.svg",
+               {Random::Range(-2.0f, 2.0f), Random::Range(-3.0f, 3.0f), 0.0f}, -2);
     }
     for (int i = 13; i < Sprites; ++i) {
-        SpriteRenderer* item = sprite(items[static_cast<size_t>(i) % items.size()],
-                                      {Random::Range(-2.6f, 2.6f), Random::Range(-4.5f, 4.5f), -0.0005f * i}, 0);
+        SpriteRenderer* item =
+            sprite(items[static_cast<size_t>(i) % items.size()],
+                   {Random::Range(-2.6f, 2.6f), Random::Range(-4.5f, 4.5f), -0.0005f * i}, 0);
         if (i % 3 == 0) {
             item->GetTransform().SetEulerZ(Random::Range(0.0f, 360.0f));
         }
         if (i % 4 == 0) {
-            item->Color = i % 8 == 0 ? Color{0.12f, 0.47f, 0.11f, 1.0f} : Color{1.0f, 0.0f, 0.1f, 0.8f};
+            item->Color =
+                i % 8 == 0 ? Color{0.12f, 0.47f, 0.11f, 1.0f} : Color{1.0f, 0.0f, 0.1f, 0.8f};
         }
     }
 
@@ -88,7 +92,8 @@ void BuildScene() {
     canvas->AddComponent<CanvasScaler>();
     for (int i = 0; i < Widgets; ++i) {
         GameObject* widget = GameObject::Create("Widget", canvas);
-        const Vector2 position{60.0f + static_cast<float>(i % 4) * 250.0f, 100.0f + static_cast<float>(i / 4) * 140.0f};
+        const Vector2 position{60.0f + static_cast<float>(i % 4) * 250.0f,
+                               100.0f + static_cast<float>(i / 4) * 140.0f};
         Place(widget, position, {220.0f, 110.0f});
         if (i % 5 < 2) {
             auto* image = widget->AddComponent<Image>();
@@ -106,23 +111,30 @@ void BuildScene() {
     }
 }
 
-void ReportBudget(benchmark::State& state) {
-    // The time of one iteration as a share of the frame budget (1 is the whole frame).
-    state.counters["frame_share"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * FrameBudgetMs / 1000.0,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+// Runs `frame` once per iteration and reports its time as a share of the frame budget.
+template <typename Frame>
+void TimeFrames(benchmark::State& state, Frame frame) {
+    double spentMs = 0.0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        frame();
+        spentMs +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
+    }
+    state.counters["budget_share"] =
+        spentMs / static_cast<double>(state.iterations()) / FrameBudgetMs;
 }
 
 void BM_DrawListBuild(benchmark::State& state) {
     BuildScene();
     DrawList list;
-    for (auto _ : state) {
+    TimeFrames(state, [&] {
         Canvas::ForceUpdateCanvases();
         list.Build(Width, Height);
         benchmark::DoNotOptimize(list.Commands().data());
-    }
+    });
     state.counters["commands"] = static_cast<double>(list.Commands().size());
-    ReportBudget(state);
     Scene::Active().Clear();
 }
 BENCHMARK(BM_DrawListBuild)->Unit(benchmark::kMillisecond);
@@ -135,21 +147,23 @@ void BM_SoftwareFrame(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    Renderer renderer(target->Renderer());
+    // Composed straight into the image (a frame at rest), or every part blitted by SDL's
+    // software renderer (what a frame with something turning or stretching costs).
+    const bool compose = state.range(0) != 0;
+    Renderer renderer(target->Renderer(), compose ? target->Surface() : nullptr);
     DrawList list;
-    // Rasters and textures are made on the first frame, as when a level appears.
-    Canvas::ForceUpdateCanvases();
-    list.Build(Width, Height);
-    renderer.Draw(list);
-    for (auto _ : state) {
+    auto frame = [&] {
         Canvas::ForceUpdateCanvases();
         list.Build(Width, Height);
         renderer.Draw(list);
-    }
+    };
+    // Rasters and textures are made on the first frames, as when a level appears.
+    frame();
+    TimeFrames(state, frame);
     state.counters["textures"] = static_cast<double>(renderer.TextureCount());
-    ReportBudget(state);
+    state.counters["composed"] = renderer.LastFrameComposed() ? 1.0 : 0.0;
     Scene::Active().Clear();
 }
-BENCHMARK(BM_SoftwareFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SoftwareFrame)->ArgName("composed")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "sdk/CorvelDataDownloader.h"
 #include "sdk/CorvelSettings.h"
 #include "sdk/ads/AdsNetworksSystem.h"
+#include "sdk/ads/CorvelAdsManager.h"
 #include "sdk/config/ConfigurationDownloader.h"
 #include "sdk/config/ConfigurationParser.h"
 #include "sdk/content/ContentManager.h"
@@ -80,6 +81,7 @@ void OnDownloadConfigCompleted(const ConfigurationDownloader::DownloadConfigResu
     state.Configuration.emplace();
     if (!result.Success) {
         Logger::Error("couldn't download any config. default behaviour is enabled.");
+        Ads::CorvelAdsManager::Initialize();
         Corvel::OnInitializationCompleted.Invoke(false);
         return;
     }
@@ -97,6 +99,7 @@ void OnDownloadConfigCompleted(const ConfigurationDownloader::DownloadConfigResu
     } else {
         Logger::Error("couldn't parse configuration json object!");
     }
+    Ads::CorvelAdsManager::Initialize();
     Corvel::OnInitializationCompleted.Invoke(parsed);
 }
 
@@ -334,6 +337,7 @@ void Corvel::ResetState() {
     OnContentDownloaded.Reset();
     OnCrossPromoReady.Reset();
     ConfigurationDownloader::OnDownloadConfigCompleted.Reset();
+    Ads::CorvelAdsManager::ResetState();
 }
 
 }  // namespace corvel

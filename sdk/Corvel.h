@@ -116,8 +116,9 @@ public:
     // with an error line, since the paths come from the downloaded configuration.
     static std::string GetUrlFromFilePath(const std::string& filePath);
 
-    // Back to the state before Initialize, events emptied and both log switches on; the host
-    // objects stay. For tests and hosts that restart the SDK.
+    // Back to the state before Initialize, events emptied and both log switches on, the ad
+    // layer reset with its network bindings; the host objects stay. For tests and hosts that
+    // restart the SDK.
     static void ResetState();
 };
 

@@ -93,7 +93,10 @@ GameObject* BuildObject(const Json& j, GameObject* parent, LoadContext& ctx) {
             } else {
                 FieldVisitor visitor(cj, ctx);
                 component->Fields(visitor);
+                bool enabled = true;
+                visitor.Field("enabled", enabled);  // what dumps write, so they load back
                 visitor.Finish({"type"});
+                component->SetEnabled(enabled);
             }
             ctx.Pop();
         }

@@ -111,18 +111,22 @@ Font Font::Load(const std::string& contentPath) {
     return font;
 }
 
-Font Font::Default() { return Load(DefaultPath); }
+Font Font::Default() {
+    return Load(DefaultPath);
+}
 
-Font Font::Fallback() { return Load(FallbackPath); }
-
-void Font::ClearCache() { Cache().clear(); }
+Font Font::Fallback() {
+    return Load(FallbackPath);
+}
 
 const std::string& Font::Path() const {
     static const std::string none;
     return _data ? _data->Path : none;
 }
 
-std::uint64_t Font::Id() const { return _data ? _data->Id : 0; }
+std::uint64_t Font::Id() const {
+    return _data ? _data->Id : 0;
+}
 
 TTF_Font* Font::Face(int pixelSize, int outline) const {
     if (!_data || pixelSize <= 0) {

@@ -28,8 +28,6 @@ public:
     static Font Load(const std::string& contentPath);
     static Font Default();
     static Font Fallback();
-    // Closes every face; fonts loaded afterwards are opened again.
-    static void ClearCache();
 
     explicit operator bool() const { return _data != nullptr; }
     bool operator==(const Font& other) const { return _data == other._data; }

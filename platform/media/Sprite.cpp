@@ -104,7 +104,8 @@ bool SplitDocument(const std::string& text, Sprite::Data& data) {
     data.RootTag = std::move(tag);
     if (!selfClosing) {
         const size_t end = text.rfind("</svg>");
-        data.Content = end != std::string::npos && end > close ? text.substr(close + 1, end - close - 1) : "";
+        data.Content =
+            end != std::string::npos && end > close ? text.substr(close + 1, end - close - 1) : "";
     }
     return true;
 }
@@ -202,25 +203,40 @@ Sprite Sprite::Load(const std::string& contentPath) {
     return sprite;
 }
 
-void Sprite::ClearCache() { Cache().clear(); }
+void Sprite::ClearCache() {
+    Cache().clear();
+}
 
 const std::string& Sprite::Path() const {
     static const std::string none;
     return _data ? _data->Path : none;
 }
-std::uint64_t Sprite::Id() const { return _data ? _data->Id : 0; }
-bool Sprite::IsVector() const { return _data && _data->Vector; }
-Vector2 Sprite::NativeSize() const { return _data ? _data->NativeSize : Vector2{}; }
-float Sprite::PixelsPerUnit() const { return _data ? _data->PixelsPerUnit : DefaultPixelsPerUnit; }
-Vector2 Sprite::WorldSize() const { return NativeSize() / PixelsPerUnit(); }
-Vector2 Sprite::Pivot() const { return _data ? _data->Pivot : Vector2{0.5f, 0.5f}; }
+std::uint64_t Sprite::Id() const {
+    return _data ? _data->Id : 0;
+}
+bool Sprite::IsVector() const {
+    return _data && _data->Vector;
+}
+Vector2 Sprite::NativeSize() const {
+    return _data ? _data->NativeSize : Vector2{};
+}
+float Sprite::PixelsPerUnit() const {
+    return _data ? _data->PixelsPerUnit : DefaultPixelsPerUnit;
+}
+Vector2 Sprite::WorldSize() const {
+    return NativeSize() / PixelsPerUnit();
+}
+Vector2 Sprite::Pivot() const {
+    return _data ? _data->Pivot : Vector2{0.5f, 0.5f};
+}
 const SpriteBorder& Sprite::Border() const {
     static const SpriteBorder none;
     return _data ? _data->Border : none;
 }
 
 Rect Sprite::TransformedBounds(Vector2 nativeSize, const SpriteTransform& t) {
-    const Vector2 corners[4] = {{0.0f, 0.0f}, {nativeSize.x, 0.0f}, {nativeSize.x, nativeSize.y}, {0.0f, nativeSize.y}};
+    const Vector2 corners[4] = {
+        {0.0f, 0.0f}, {nativeSize.x, 0.0f}, {nativeSize.x, nativeSize.y}, {0.0f, nativeSize.y}};
     float x0 = 0.0f;
     float x1 = 0.0f;
     float y0 = 0.0f;
@@ -268,7 +284,9 @@ SurfacePtr Sprite::Rasterize(const SpriteTransform& transform) const {
     const float e = -(a * box.x + c * box.y) - bounds.x;
     const float f = -(b * box.x + d * box.y) - bounds.y;
     char head[256];
-    std::snprintf(head, sizeof head, " width=\"%g\" height=\"%g\" viewBox=\"0 0 %g %g\"><g transform=\"matrix(%.9g %.9g %.9g %.9g %.9g %.9g)\">",
+    std::snprintf(head, sizeof head,
+                  " width=\"%g\" height=\"%g\" viewBox=\"0 0 %g %g\"><g transform=\"matrix(%.9g "
+                  "%.9g %.9g %.9g %.9g %.9g)\">",
                   width, height, width, height, a, b, c, d, e, f);
     const std::string document = _data->RootTag + head + _data->Content + "</g></svg>";
     SDL_RWops* rw = SDL_RWFromConstMem(document.data(), static_cast<int>(document.size()));

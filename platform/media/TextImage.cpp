@@ -26,13 +26,14 @@ void WrapParagraph(TTF_Font* face, std::string_view paragraph, int wrapWidth,
     size_t start = 0;
     while (start <= paragraph.size()) {
         size_t space = paragraph.find(' ', start);
-        std::string_view word =
-            paragraph.substr(start, space == std::string_view::npos ? std::string_view::npos : space - start);
+        std::string_view word = paragraph.substr(
+            start, space == std::string_view::npos ? std::string_view::npos : space - start);
         start = space == std::string_view::npos ? paragraph.size() + 1 : space + 1;
         if (word.empty()) {
             continue;
         }
-        std::string candidate = current.empty() ? std::string(word) : current + " " + std::string(word);
+        std::string candidate =
+            current.empty() ? std::string(word) : current + " " + std::string(word);
         if (TextLayout::LineWidth(face, candidate) <= wrapWidth) {
             current = std::move(candidate);
             continue;
@@ -88,11 +89,14 @@ void BlendOver(const SDL_Surface* src, SDL_Surface* dst, int x, int y) {
 }
 
 SDL_Color ToSdl(const Color& c) {
-    auto channel = [](float v) { return static_cast<Uint8>(std::lround(Mathf::Clamp01(v) * 255.0f)); };
+    auto channel = [](float v) {
+        return static_cast<Uint8>(std::lround(Mathf::Clamp01(v) * 255.0f));
+    };
     return {channel(c.r), channel(c.g), channel(c.b), 255};
 }
 
-void DrawLine(TTF_Font* face, const std::string& line, SDL_Color color, SDL_Surface* target, int x, int y) {
+void DrawLine(TTF_Font* face, const std::string& line, SDL_Color color, SDL_Surface* target, int x,
+              int y) {
     if (line.empty()) {
         return;
     }
@@ -108,13 +112,14 @@ void DrawLine(TTF_Font* face, const std::string& line, SDL_Color color, SDL_Surf
 
 }  // namespace
 
-std::vector<std::string> TextLayout::WrapLines(TTF_Font* face, std::string_view text, int wrapWidth) {
+std::vector<std::string> TextLayout::WrapLines(TTF_Font* face, std::string_view text,
+                                               int wrapWidth) {
     std::vector<std::string> lines;
     size_t start = 0;
     while (true) {
         size_t newline = text.find('\n', start);
-        std::string_view paragraph =
-            text.substr(start, newline == std::string_view::npos ? std::string_view::npos : newline - start);
+        std::string_view paragraph = text.substr(
+            start, newline == std::string_view::npos ? std::string_view::npos : newline - start);
         if (wrapWidth > 0 && face != nullptr) {
             WrapParagraph(face, paragraph, wrapWidth, lines);
         } else {
@@ -177,19 +182,22 @@ TextImage TextLayout::Render(std::string_view text, const TextStyle& style) {
     if (widest == 0) {
         return image;
     }
-    image.Surface.reset(SDL_CreateRGBSurfaceWithFormat(0, image.Width, image.Height, 32, SDL_PIXELFORMAT_RGBA32));
+    image.Surface.reset(
+        SDL_CreateRGBSurfaceWithFormat(0, image.Width, image.Height, 32, SDL_PIXELFORMAT_RGBA32));
     if (!image.Surface) {
         return image;
     }
     SDL_FillRect(image.Surface.get(), nullptr, 0);
     for (int pass = outlineFace ? 0 : 1; pass < 2; ++pass) {
         for (size_t i = 0; i < lines.size(); ++i) {
-            int x = static_cast<int>(std::lround(style.Align * static_cast<float>(widest - widths[i])));
+            int x =
+                static_cast<int>(std::lround(style.Align * static_cast<float>(widest - widths[i])));
             int y = static_cast<int>(std::lround(lineStep * static_cast<float>(i)));
             if (pass == 0) {
                 DrawLine(outlineFace, lines[i], ToSdl(style.Outline), image.Surface.get(), x, y);
             } else {
-                DrawLine(face, lines[i], ToSdl(style.Fill), image.Surface.get(), x + outline, y + outline);
+                DrawLine(face, lines[i], ToSdl(style.Fill), image.Surface.get(), x + outline,
+                         y + outline);
             }
         }
     }

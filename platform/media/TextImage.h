@@ -22,9 +22,9 @@ struct TextStyle {
     Color Fill = Color::White();
     Color Outline = Color::Black();
     int OutlinePixels = 0;
-    float Align = 0.0f;    // where shorter lines sit: 0 left, 0.5 centre, 1 right
-    int WrapWidth = 0;     // pixels; 0: lines are never wrapped
-    int MaxHeight = 0;     // pixels; 0: no limit, else lines below it are dropped (never the first)
+    float Align = 0.0f;  // where shorter lines sit: 0 left, 0.5 centre, 1 right
+    int WrapWidth = 0;   // pixels; 0: lines are never wrapped
+    int MaxHeight = 0;   // pixels; 0: no limit, else lines below it are dropped (never the first)
 };
 
 struct TextImage {

@@ -10,7 +10,9 @@ namespace Engine {
 
 LUGORA_REGISTER_COMPONENT(Button);
 
-bool Button::IsInteractable() const { return Interactable && IsActiveAndEnabled(); }
+bool Button::IsInteractable() const {
+    return Interactable && IsActiveAndEnabled();
+}
 
 Graphic* Button::Target() const {
     if (Graphic* target = TargetGraphic.Get()) {
@@ -41,13 +43,21 @@ void Button::OnPointerClick(PointerEventData&) {
     }
 }
 
-void Button::OnPointerDown(PointerEventData&) { _pressed = true; }
+void Button::OnPointerDown(PointerEventData&) {
+    _pressed = true;
+}
 
-void Button::OnPointerUp(PointerEventData&) { _pressed = false; }
+void Button::OnPointerUp(PointerEventData&) {
+    _pressed = false;
+}
 
-void Button::OnPointerEnter(PointerEventData&) { _hovered = true; }
+void Button::OnPointerEnter(PointerEventData&) {
+    _hovered = true;
+}
 
-void Button::OnPointerExit(PointerEventData&) { _hovered = false; }
+void Button::OnPointerExit(PointerEventData&) {
+    _hovered = false;
+}
 
 void Button::OnEnable() {
     _tint = StateColor();

@@ -13,8 +13,9 @@ LUGORA_REGISTER_COMPONENT(Camera);
 
 Camera* Camera::Main() {
     auto cameras = Scene::Active().FindObjectsOfType<Camera>();
-    auto tagged = std::find_if(cameras.begin(), cameras.end(),
-                               [](Camera* c) { return c->GetGameObject()->CompareTag("MainCamera"); });
+    auto tagged = std::find_if(cameras.begin(), cameras.end(), [](Camera* c) {
+        return c->GetGameObject()->CompareTag("MainCamera");
+    });
     if (tagged != cameras.end()) {
         return *tagged;
     }
@@ -22,19 +23,23 @@ Camera* Camera::Main() {
 }
 
 float Camera::Aspect() const {
-    return Screen::Height() > 0 ? static_cast<float>(Screen::Width()) / static_cast<float>(Screen::Height())
-                                : 1.0f;
+    return Screen::Height() > 0
+               ? static_cast<float>(Screen::Width()) / static_cast<float>(Screen::Height())
+               : 1.0f;
 }
 
 float Camera::PixelsPerUnit() const {
-    return OrthographicSize > 0.0f ? static_cast<float>(Screen::Height()) / (2.0f * OrthographicSize) : 1.0f;
+    return OrthographicSize > 0.0f
+               ? static_cast<float>(Screen::Height()) / (2.0f * OrthographicSize)
+               : 1.0f;
 }
 
 Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
     const Vector3 eye = GetTransform().Position();
     const float ppu = PixelsPerUnit();
     return {eye.x + (screen.x - static_cast<float>(Screen::Width()) * 0.5f) / ppu,
-            eye.y + (screen.y - static_cast<float>(Screen::Height()) * 0.5f) / ppu, eye.z + screen.z};
+            eye.y + (screen.y - static_cast<float>(Screen::Height()) * 0.5f) / ppu,
+            eye.z + screen.z};
 }
 
 Vector3 Camera::WorldToScreenPoint(Vector3 world) const {

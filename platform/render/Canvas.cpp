@@ -20,7 +20,9 @@ LUGORA_REGISTER_COMPONENT(Canvas);
 
 namespace {
 
-bool IsLiveCanvas(const Canvas* canvas) { return canvas != nullptr && canvas->Enabled(); }
+bool IsLiveCanvas(const Canvas* canvas) {
+    return canvas != nullptr && canvas->Enabled();
+}
 
 // Sizes come before positions: a fitted rectangle first takes its size, then its place in
 // its parent, then its grid places the children, which are laid out after it.
@@ -55,12 +57,14 @@ void CollectRootCanvases(GameObject* object, std::vector<Canvas*>& out) {
     }
 }
 
-void VisitNode(const GameObject* object, ClipRect clip, const std::function<void(Graphic&, const ClipRect&)>& visit) {
+void VisitNode(const GameObject* object, ClipRect clip,
+               const std::function<void(Graphic&, const ClipRect&)>& visit) {
     if (!object->ActiveSelf()) {
         return;
     }
     for (const auto& component : object->Components()) {
-        if (auto* graphic = dynamic_cast<Graphic*>(component.get()); graphic && graphic->Enabled()) {
+        if (auto* graphic = dynamic_cast<Graphic*>(component.get());
+            graphic && graphic->Enabled()) {
             visit(*graphic, clip);
         }
     }
@@ -76,7 +80,8 @@ void VisitNode(const GameObject* object, ClipRect clip, const std::function<void
 
 float Canvas::ScaleFactor() const {
     const auto* scaler = GetGameObject()->GetComponent<CanvasScaler>();
-    return scaler && scaler->Enabled() ? scaler->ScaleFactorFor(Screen::Width(), Screen::Height()) : 1.0f;
+    return scaler && scaler->Enabled() ? scaler->ScaleFactorFor(Screen::Width(), Screen::Height())
+                                       : 1.0f;
 }
 
 bool Canvas::IsRootCanvas() const {
@@ -126,8 +131,9 @@ std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder() {
     for (GameObject* root : Scene::Active().Roots()) {
         CollectRootCanvases(root, canvases);
     }
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->SortingOrder < b->SortingOrder; });
+    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+        return a->SortingOrder < b->SortingOrder;
+    });
     return canvases;
 }
 
@@ -140,6 +146,8 @@ void Canvas::OnEnable() {
     UpdateLayout();
 }
 
-void Canvas::Fields(FieldVisitor& v) { v.Field("SortingOrder", SortingOrder); }
+void Canvas::Fields(FieldVisitor& v) {
+    v.Field("SortingOrder", SortingOrder);
+}
 
 }  // namespace Engine

@@ -10,7 +10,8 @@ namespace Engine {
 LUGORA_REGISTER_COMPONENT(CanvasScaler);
 
 float CanvasScaler::ScaleFactorFor(int width, int height) const {
-    if (width <= 0 || height <= 0 || ReferenceResolution.x <= 0.0f || ReferenceResolution.y <= 0.0f) {
+    if (width <= 0 || height <= 0 || ReferenceResolution.x <= 0.0f ||
+        ReferenceResolution.y <= 0.0f) {
         return 1.0f;
     }
     const float logWidth = std::log2(static_cast<float>(width) / ReferenceResolution.x);

@@ -17,12 +17,17 @@ namespace {
 constexpr int StableFramesForExactSize = 3;
 
 // Transforms and scales are kept to 1/4096, so that one held still keeps its raster.
-float Quantize(float v) { return std::round(v * 4096.0f) / 4096.0f; }
+float Quantize(float v) {
+    return std::round(v * 4096.0f) / 4096.0f;
+}
 
-SpriteTransform Quantize(const SpriteTransform& t) { return {Quantize(t.A), Quantize(t.B), Quantize(t.C), Quantize(t.D)}; }
+SpriteTransform Quantize(const SpriteTransform& t) {
+    return {Quantize(t.A), Quantize(t.B), Quantize(t.C), Quantize(t.D)};
+}
 
 std::uint64_t Mix(std::uint64_t hash, float value) {
-    const auto bits = static_cast<std::uint64_t>(static_cast<std::int64_t>(std::lround(value * 4096.0f)));
+    const auto bits =
+        static_cast<std::uint64_t>(static_cast<std::int64_t>(std::lround(value * 4096.0f)));
     return (hash ^ bits) * 1099511628211ull;
 }
 
@@ -81,12 +86,13 @@ void DrawList::AddSprites() {
         }
     }
     // Lower orders first; within an order the farther (larger z) first, so nearer covers it.
-    std::stable_sort(sprites.begin(), sprites.end(), [](const SpriteRenderer* a, const SpriteRenderer* b) {
-        if (a->SortingOrder != b->SortingOrder) {
-            return a->SortingOrder < b->SortingOrder;
-        }
-        return a->GetTransform().Position().z > b->GetTransform().Position().z;
-    });
+    std::stable_sort(sprites.begin(), sprites.end(),
+                     [](const SpriteRenderer* a, const SpriteRenderer* b) {
+                         if (a->SortingOrder != b->SortingOrder) {
+                             return a->SortingOrder < b->SortingOrder;
+                         }
+                         return a->GetTransform().Position().z > b->GetTransform().Position().z;
+                     });
     for (SpriteRenderer* renderer : sprites) {
         Vector3 world[4];
         renderer->GetWorldCorners(world);
@@ -103,13 +109,15 @@ void DrawList::AddSprites() {
             std::swap(screen[0], screen[3]);
             std::swap(screen[1], screen[2]);
         }
-        AddSprite(renderer, 0, renderer->Sprite, screen, {0.0f, 0.0f, 1.0f, 1.0f}, renderer->Color, ClipRect{});
+        AddSprite(renderer, 0, renderer->Sprite, screen, {0.0f, 0.0f, 1.0f, 1.0f}, renderer->Color,
+                  ClipRect{});
     }
 }
 
 void DrawList::AddCanvases() {
     for (Canvas* canvas : Canvas::RootCanvasesInDrawOrder()) {
-        canvas->VisitGraphics([this](Graphic& graphic, const ClipRect& clip) { graphic.Draw(*this, clip); });
+        canvas->VisitGraphics(
+            [this](Graphic& graphic, const ClipRect& clip) { graphic.Draw(*this, clip); });
     }
 }
 
@@ -131,12 +139,14 @@ bool DrawList::Visible(const Vector2* points, size_t count, const ClipRect& clip
     return x1 > area.x && x0 < area.xMax() && y1 > area.y && y0 < area.yMax() && x1 > x0 && y1 > y0;
 }
 
-void DrawList::AddQuad(const Component* source, const DrawTexture& texture, const Vector2 corners[4], const Rect& uv,
-                       const Color& tint, const ClipRect& clip) {
+void DrawList::AddQuad(const Component* source, const DrawTexture& texture,
+                       const Vector2 corners[4], const Rect& uv, const Color& tint,
+                       const ClipRect& clip) {
     if (!Visible(corners, 4, clip)) {
         return;
     }
-    DrawCommand command{source, texture, tint, true, static_cast<std::uint32_t>(_vertices.size()), 4, clip};
+    DrawCommand command{source, texture, tint, true, static_cast<std::uint32_t>(_vertices.size()),
+                        4,      clip};
     _vertices.push_back({corners[0], {uv.x, uv.yMax()}});
     _vertices.push_back({corners[1], {uv.xMax(), uv.yMax()}});
     _vertices.push_back({corners[2], {uv.xMax(), uv.y}});
@@ -144,8 +154,9 @@ void DrawList::AddQuad(const Component* source, const DrawTexture& texture, cons
     _commands.push_back(std::move(command));
 }
 
-void DrawList::AddTriangles(const Component* source, const DrawTexture& texture, std::span<const DrawVertex> vertices,
-                            const Color& tint, const ClipRect& clip) {
+void DrawList::AddTriangles(const Component* source, const DrawTexture& texture,
+                            std::span<const DrawVertex> vertices, const Color& tint,
+                            const ClipRect& clip) {
     if (vertices.size() < 3) {
         return;
     }
@@ -157,8 +168,13 @@ void DrawList::AddTriangles(const Component* source, const DrawTexture& texture,
     if (!Visible(points.data(), points.size(), clip)) {
         return;
     }
-    DrawCommand command{source,  texture, tint, false, static_cast<std::uint32_t>(_vertices.size()),
-                        static_cast<std::uint32_t>(vertices.size() / 3 * 3), clip};
+    DrawCommand command{source,
+                        texture,
+                        tint,
+                        false,
+                        static_cast<std::uint32_t>(_vertices.size()),
+                        static_cast<std::uint32_t>(vertices.size() / 3 * 3),
+                        clip};
     _vertices.insert(_vertices.end(), vertices.begin(), vertices.begin() + command.VertexCount);
     _commands.push_back(std::move(command));
 }
@@ -179,17 +195,20 @@ bool DrawList::HoldsStill(const Component* source, int part, std::uint64_t value
     return history.StableFrames >= StableFramesForExactSize;
 }
 
-Color DrawList::BakeTint(const Component* source, int part, DrawTexture& texture, const Color& tint) {
+Color DrawList::BakeTint(const Component* source, int part, DrawTexture& texture,
+                         const Color& tint) {
     const Color bytes = ToBytes(tint);
-    if (bytes == Color::White() || !HoldsStill(source, part, Hash({bytes.r, bytes.g, bytes.b, bytes.a}))) {
+    if (bytes == Color::White() ||
+        !HoldsStill(source, part, Hash({bytes.r, bytes.g, bytes.b, bytes.a}))) {
         return tint;
     }
     texture.Tint = bytes;
     return Color::White();
 }
 
-void DrawList::AddSprite(const Component* source, int part, const Sprite& sprite, const Vector2 corners[4],
-                         const Rect& uv, const Color& tint, const ClipRect& clip) {
+void DrawList::AddSprite(const Component* source, int part, const Sprite& sprite,
+                         const Vector2 corners[4], const Rect& uv, const Color& tint,
+                         const ClipRect& clip) {
     const Vector2 native = sprite.NativeSize();
     if (!sprite || !Visible(corners, 4, clip)) {
         return;
@@ -197,7 +216,13 @@ void DrawList::AddSprite(const Component* source, int part, const Sprite& sprite
     // Native pixels (y down from the top-left corner) to screen pixels.
     const Vector2 across = (corners[2] - corners[3]) / native.x;
     const Vector2 down = (corners[0] - corners[3]) / native.y;
-    const SpriteTransform shown = Quantize(SpriteTransform{across.x, -across.y, down.x, -down.y});
+    SpriteTransform shown = Quantize(SpriteTransform{across.x, -across.y, down.x, -down.y});
+    if (shown.B == 0.0f && shown.C == 0.0f) {
+        // Upright: a whole number of pixels each way, so that edges end on pixel boundaries
+        // (and an opaque sprite stays opaque).
+        shown.A = std::round(native.x * shown.A) / native.x;
+        shown.D = std::round(native.y * shown.D) / native.y;
+    }
     const bool whole = uv == Rect{0.0f, 0.0f, 1.0f, 1.0f};
     const bool still = HoldsStill(source, part, Hash({shown.A, shown.B, shown.C, shown.D}));
     const Rect bounds = Sprite::TransformedBounds(native, shown);
@@ -209,36 +234,45 @@ void DrawList::AddSprite(const Component* source, int part, const Sprite& sprite
         // The raster is the transformed box; an upright one may show only a part of it.
         const float left = corners[3].x + bounds.x;
         const float top = corners[3].y - bounds.y;
-        const Rect area{left + uv.x * bounds.width, top - uv.yMax() * bounds.height, uv.width * bounds.width,
-                        uv.height * bounds.height};
-        const Vector2 quad[4] = {{area.x, area.y}, {area.xMax(), area.y}, {area.xMax(), area.yMax()},
+        const Rect area{left + uv.x * bounds.width, top - uv.yMax() * bounds.height,
+                        uv.width * bounds.width, uv.height * bounds.height};
+        const Vector2 quad[4] = {{area.x, area.y},
+                                 {area.xMax(), area.y},
+                                 {area.xMax(), area.yMax()},
                                  {area.x, area.yMax()}};
         AddQuad(source, texture, quad, uv, drawTint, clip);
         return;
     }
     if (sprite.IsVector()) {
         const float needed = std::max(across.Magnitude(), down.Magnitude());
-        const float largest = static_cast<float>(Sprite::MaxRasterSize) / std::max(native.x, native.y);
-        texture.Transform = SpriteTransform::Scale(std::min(still ? Quantize(needed) : Sprite::CoarseScale(needed), largest));
+        const float largest =
+            static_cast<float>(Sprite::MaxRasterSize) / std::max(native.x, native.y);
+        texture.Transform = SpriteTransform::Scale(
+            std::min(still ? Quantize(needed) : Sprite::CoarseScale(needed), largest));
     }
     const Color drawTint = BakeTint(source, part + 1, texture, tint);
     AddQuad(source, texture, corners, uv, drawTint, clip);
 }
 
-bool DrawList::AddSlicedSprite(const Component* source, const Sprite& sprite, const Vector2 corners[4],
-                               const SpriteBorder& border, float scale, const Color& tint, const ClipRect& clip) {
-    const bool upright = std::abs(corners[0].x - corners[3].x) < 1e-3f && std::abs(corners[0].y - corners[1].y) < 1e-3f &&
+bool DrawList::AddSlicedSprite(const Component* source, const Sprite& sprite,
+                               const Vector2 corners[4], const SpriteBorder& border, float scale,
+                               const Color& tint, const ClipRect& clip) {
+    const bool upright = std::abs(corners[0].x - corners[3].x) < 1e-3f &&
+                         std::abs(corners[0].y - corners[1].y) < 1e-3f &&
                          corners[1].x > corners[0].x && corners[3].y > corners[0].y;
     if (!upright || !sprite.IsVector()) {
         return false;
     }
     const float width = std::round(corners[1].x - corners[0].x);
     const float height = std::round(corners[3].y - corners[0].y);
-    const SpriteBorder edges{std::round(border.Left), std::round(border.Bottom), std::round(border.Right),
-                             std::round(border.Top)};
+    const SpriteBorder edges{std::round(border.Left), std::round(border.Bottom),
+                             std::round(border.Right), std::round(border.Top)};
     const float rasterScale = Quantize(scale);
-    if (!HoldsStill(source, 4, Hash({width, height, rasterScale, edges.Left, edges.Bottom, edges.Right, edges.Top})) ||
-        width < 1.0f || height < 1.0f || std::max(width, height) > static_cast<float>(Sprite::MaxRasterSize)) {
+    if (!HoldsStill(
+            source, 4,
+            Hash({width, height, rasterScale, edges.Left, edges.Bottom, edges.Right, edges.Top})) ||
+        width < 1.0f || height < 1.0f ||
+        std::max(width, height) > static_cast<float>(Sprite::MaxRasterSize)) {
         return false;
     }
     DrawTexture texture{DrawTexture::Kind::Sprite, sprite};
@@ -247,7 +281,9 @@ bool DrawList::AddSlicedSprite(const Component* source, const Sprite& sprite, co
     texture.SlicedHeight = static_cast<int>(height);
     texture.SlicedBorder = edges;
     const Color drawTint = BakeTint(source, 5, texture, tint);
-    const Vector2 quad[4] = {corners[0], {corners[0].x + width, corners[0].y}, {corners[0].x + width, corners[0].y + height},
+    const Vector2 quad[4] = {corners[0],
+                             {corners[0].x + width, corners[0].y},
+                             {corners[0].x + width, corners[0].y + height},
                              {corners[0].x, corners[0].y + height}};
     AddQuad(source, texture, quad, {0.0f, 0.0f, 1.0f, 1.0f}, drawTint, clip);
     return true;

@@ -76,22 +76,25 @@ public:
 
     // For drawable components. A quad's corners are bottom-left, bottom-right, top-right,
     // top-left; `uv` is the part of the image it shows (x, y from the image's top-left).
-    void AddQuad(const Component* source, const DrawTexture& texture, const Vector2 corners[4], const Rect& uv,
-                 const Color& tint, const ClipRect& clip);
-    void AddTriangles(const Component* source, const DrawTexture& texture, std::span<const DrawVertex> vertices,
-                      const Color& tint, const ClipRect& clip);
+    void AddQuad(const Component* source, const DrawTexture& texture, const Vector2 corners[4],
+                 const Rect& uv, const Color& tint, const ClipRect& clip);
+    void AddTriangles(const Component* source, const DrawTexture& texture,
+                      std::span<const DrawVertex> vertices, const Color& tint,
+                      const ClipRect& clip);
 
     // A sprite shown in a quad (corners as for AddQuad, `uv` a part of it). Once the way it is
     // shown holds still for a few frames, it is rasterized exactly that way and copied pixel
     // for pixel; while it changes, a raster of a scale on a coarse ladder is stretched into
     // the quad, so that an animation makes few rasters.
-    void AddSprite(const Component* source, int part, const Sprite& sprite, const Vector2 corners[4],
-                   const Rect& uv, const Color& tint, const ClipRect& clip);
+    void AddSprite(const Component* source, int part, const Sprite& sprite,
+                   const Vector2 corners[4], const Rect& uv, const Color& tint,
+                   const ClipRect& clip);
     // A sliced sprite filling an upright rectangle: `border` is the size of its edges in
     // screen pixels (left, bottom, right, top), `scale` the screen pixels per native pixel of
     // the edges. False when it is not upright, so that the caller draws the nine parts.
     bool AddSlicedSprite(const Component* source, const Sprite& sprite, const Vector2 corners[4],
-                         const SpriteBorder& border, float scale, const Color& tint, const ClipRect& clip);
+                         const SpriteBorder& border, float scale, const Color& tint,
+                         const ClipRect& clip);
     // The pixel scale for text shown at `scale`: exact once it holds still, on the coarse
     // ladder while it changes.
     float TextScale(const Component* source, float scale);

@@ -6,7 +6,6 @@
 #include "platform/engine/Fields.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
-#include "platform/engine/Scene.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/Graphic.h"
 
@@ -49,15 +48,14 @@ void Execute(GameObject* object, Call call) {
     }
     for (auto& ref : components) {
         Component* component = ref.Get();
-        if (auto* handler = dynamic_cast<Handler*>(component); handler && component->IsActiveAndEnabled()) {
+        if (auto* handler = dynamic_cast<Handler*>(component);
+            handler && component->IsActiveAndEnabled()) {
             call(*handler);
         }
     }
 }
 
 }  // namespace
-
-EventSystem* EventSystem::Current() { return Scene::Active().FindObjectOfType<EventSystem>(); }
 
 std::vector<Graphic*> EventSystem::RaycastAll(Vector2 screen) {
     std::vector<Graphic*> hits;
@@ -77,7 +75,9 @@ Graphic* EventSystem::RaycastTop(Vector2 screen) {
     return hits.empty() ? nullptr : hits.front();
 }
 
-bool EventSystem::IsPointerOverUI() { return RaycastTop(Input::PointerPosition()) != nullptr; }
+bool EventSystem::IsPointerOverUI() {
+    return RaycastTop(Input::PointerPosition()) != nullptr;
+}
 
 bool EventSystem::IsPointerOverUI(int fingerId) {
     for (int i = 0; i < Input::TouchCount(); ++i) {
@@ -89,7 +89,9 @@ bool EventSystem::IsPointerOverUI(int fingerId) {
     return false;
 }
 
-void EventSystem::QueueScroll(float notches) { _queuedScroll += notches; }
+void EventSystem::QueueScroll(float notches) {
+    _queuedScroll += notches;
+}
 
 void EventSystem::Update() {
     const Vector2 position = Input::PointerPosition();
@@ -118,13 +120,15 @@ void EventSystem::Press(GameObject* hit) {
     _pointer.EligibleForClick = true;
     _pointer.Dragging = false;
     GameObject* pressed = FindHandler<IPointerDownHandler>(hit);
-    Execute<IPointerDownHandler>(pressed, [&](IPointerDownHandler& h) { h.OnPointerDown(_pointer); });
+    Execute<IPointerDownHandler>(pressed,
+                                 [&](IPointerDownHandler& h) { h.OnPointerDown(_pointer); });
     // Without a down handler, the press belongs to whatever takes the click.
     _pointer.PointerPress = pressed ? pressed : FindHandler<IPointerClickHandler>(hit);
     GameObject* dragger = FindHandler<IDragHandler>(hit);
     _pointer.PointerDrag = dragger;
-    Execute<IInitializePotentialDragHandler>(
-        dragger, [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(_pointer); });
+    Execute<IInitializePotentialDragHandler>(dragger, [&](IInitializePotentialDragHandler& h) {
+        h.OnInitializePotentialDrag(_pointer);
+    });
 }
 
 void EventSystem::Drag() {
@@ -132,14 +136,15 @@ void EventSystem::Drag() {
     if (dragger == nullptr || !(Input::PointerHeld() || Input::PointerUp())) {
         return;
     }
-    if (!_pointer.Dragging &&
-        Vector2::Distance(_pointer.Position, _pointer.PressPosition) >= static_cast<float>(DragThreshold)) {
+    if (!_pointer.Dragging && Vector2::Distance(_pointer.Position, _pointer.PressPosition) >=
+                                  static_cast<float>(DragThreshold)) {
         Execute<IBeginDragHandler>(dragger, [&](IBeginDragHandler& h) { h.OnBeginDrag(_pointer); });
         _pointer.Dragging = true;
         // A drag cancels the press on anything else: no click comes of it.
         GameObject* pressed = _pointer.PointerPress.Get();
         if (pressed != dragger) {
-            Execute<IPointerUpHandler>(pressed, [&](IPointerUpHandler& h) { h.OnPointerUp(_pointer); });
+            Execute<IPointerUpHandler>(pressed,
+                                       [&](IPointerUpHandler& h) { h.OnPointerUp(_pointer); });
             _pointer.EligibleForClick = false;
             _pointer.PointerPress = nullptr;
         }
@@ -152,11 +157,14 @@ void EventSystem::Drag() {
 void EventSystem::Release(GameObject* hit) {
     GameObject* pressed = _pointer.PointerPress.Get();
     Execute<IPointerUpHandler>(pressed, [&](IPointerUpHandler& h) { h.OnPointerUp(_pointer); });
-    if (pressed != nullptr && _pointer.EligibleForClick && FindHandler<IPointerClickHandler>(hit) == pressed) {
-        Execute<IPointerClickHandler>(pressed, [&](IPointerClickHandler& h) { h.OnPointerClick(_pointer); });
+    if (pressed != nullptr && _pointer.EligibleForClick &&
+        FindHandler<IPointerClickHandler>(hit) == pressed) {
+        Execute<IPointerClickHandler>(pressed,
+                                      [&](IPointerClickHandler& h) { h.OnPointerClick(_pointer); });
     }
     if (_pointer.Dragging) {
-        Execute<IEndDragHandler>(_pointer.PointerDrag.Get(), [&](IEndDragHandler& h) { h.OnEndDrag(_pointer); });
+        Execute<IEndDragHandler>(_pointer.PointerDrag.Get(),
+                                 [&](IEndDragHandler& h) { h.OnEndDrag(_pointer); });
     }
     _pointer.PointerPress = nullptr;
     _pointer.PointerDrag = nullptr;
@@ -170,18 +178,21 @@ void EventSystem::Hover(GameObject* hit) {
         chain.emplace_back(o);
     }
     auto contains = [](const std::vector<Ref<GameObject>>& list, GameObject* object) {
-        return std::any_of(list.begin(), list.end(), [&](const Ref<GameObject>& r) { return r.Get() == object; });
+        return std::any_of(list.begin(), list.end(),
+                           [&](const Ref<GameObject>& r) { return r.Get() == object; });
     };
     // Exits first, from the innermost object out; then enters, likewise.
     for (auto& old : _hoverChain) {
         if (GameObject* o = old.Get(); o && !contains(chain, o)) {
-            Execute<IPointerExitHandler>(o, [&](IPointerExitHandler& h) { h.OnPointerExit(_pointer); });
+            Execute<IPointerExitHandler>(
+                o, [&](IPointerExitHandler& h) { h.OnPointerExit(_pointer); });
         }
     }
     _pointer.PointerEnter = hit;
     for (auto& fresh : chain) {
         if (GameObject* o = fresh.Get(); o && !contains(_hoverChain, o)) {
-            Execute<IPointerEnterHandler>(o, [&](IPointerEnterHandler& h) { h.OnPointerEnter(_pointer); });
+            Execute<IPointerEnterHandler>(
+                o, [&](IPointerEnterHandler& h) { h.OnPointerEnter(_pointer); });
         }
     }
     _hoverChain = std::move(chain);
@@ -194,19 +205,23 @@ void EventSystem::Scroll(GameObject* hit) {
         return;
     }
     _pointer.ScrollDelta = notches;
-    Execute<IScrollHandler>(FindHandler<IScrollHandler>(hit), [&](IScrollHandler& h) { h.OnScroll(_pointer); });
+    Execute<IScrollHandler>(FindHandler<IScrollHandler>(hit),
+                            [&](IScrollHandler& h) { h.OnScroll(_pointer); });
     _pointer.ScrollDelta = 0.0f;
 }
 
 void EventSystem::OnDisable() {
     for (auto& old : _hoverChain) {
-        Execute<IPointerExitHandler>(old.Get(), [&](IPointerExitHandler& h) { h.OnPointerExit(_pointer); });
+        Execute<IPointerExitHandler>(old.Get(),
+                                     [&](IPointerExitHandler& h) { h.OnPointerExit(_pointer); });
     }
     _hoverChain.clear();
     _pointer = {};
     _pointerSeen = false;
 }
 
-void EventSystem::Fields(FieldVisitor& v) { v.Field("DragThreshold", DragThreshold); }
+void EventSystem::Fields(FieldVisitor& v) {
+    v.Field("DragThreshold", DragThreshold);
+}
 
 }  // namespace Engine

@@ -20,8 +20,6 @@ public:
     // Screen pixels the pointer must move while down before a drag starts.
     int DragThreshold = 10;
 
-    // The active event system, or null.
-    static EventSystem* Current();
     // Whether the primary pointer is over a raycast target.
     static bool IsPointerOverUI();
     // Whether the touch with this finger id is over a raycast target (false without it).
@@ -30,11 +28,9 @@ public:
     static Graphic* RaycastTop(Vector2 screen);
     // Every raycast target at a screen point, topmost first.
     static std::vector<Graphic*> RaycastAll(Vector2 screen);
-    // Mouse wheel notches from a backend, delivered at the next update (positive away from the user).
+    // Mouse wheel notches from a backend, delivered at the next update (positive away from the
+    // user).
     static void QueueScroll(float notches);
-
-    const PointerEventData& Pointer() const { return _pointer; }
-    GameObject* HoveredObject() const { return _pointer.PointerEnter.Get(); }
 
     void Update() override;
     void OnDisable() override;

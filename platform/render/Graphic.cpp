@@ -7,12 +7,17 @@
 
 namespace Engine {
 
-RectTransform& Graphic::Rect() const { return RectTransform::Ensure(GetGameObject()); }
+RectTransform& Graphic::Rect() const {
+    return RectTransform::Ensure(GetGameObject());
+}
 
-bool Graphic::Raycast(Vector2 screen) const { return Rect().ContainsWorldPoint(screen); }
+bool Graphic::Raycast(Vector2 screen) const {
+    return Rect().ContainsWorldPoint(screen);
+}
 
 Color Graphic::DrawColor() const {
-    return {Color.r * StateTint.r, Color.g * StateTint.g, Color.b * StateTint.b, Color.a * StateTint.a};
+    return {Color.r * StateTint.r, Color.g * StateTint.g, Color.b * StateTint.b,
+            Color.a * StateTint.a};
 }
 
 Vector2 Graphic::PixelScale() const {

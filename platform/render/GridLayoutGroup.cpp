@@ -24,7 +24,9 @@ std::vector<RectTransform*> LaidOutChildren(const GameObject* object) {
     return out;
 }
 
-int CeilDiv(int a, int b) { return (a + b - 1) / b; }
+int CeilDiv(int a, int b) {
+    return (a + b - 1) / b;
+}
 
 }  // namespace
 
@@ -40,9 +42,11 @@ void GridLayoutGroup::GetGridSize(int& columns, int& rows) const {
         const RectTransform* rect = RectTransform::Of(GetGameObject());
         const float width = rect ? rect->Size().x : 0.0f;
         const float step = CellSize.x + Spacing.x;
-        columns = step > 0.0f
-                      ? std::max(1, static_cast<int>(std::floor((width - Padding.Horizontal() + Spacing.x + 0.001f) / step)))
-                      : 1;
+        columns =
+            step > 0.0f
+                ? std::max(1, static_cast<int>(std::floor(
+                                  (width - Padding.Horizontal() + Spacing.x + 0.001f) / step)))
+                : 1;
         rows = std::max(1, CeilDiv(count, columns));
     }
     // A row never has more cells than there are children; the block is as wide as it shows.
@@ -53,8 +57,10 @@ Vector2 GridLayoutGroup::PreferredSize() const {
     int columns = 1;
     int rows = 1;
     GetGridSize(columns, rows);
-    return {Padding.Horizontal() + CellSize.x * static_cast<float>(columns) + Spacing.x * static_cast<float>(columns - 1),
-            Padding.Vertical() + CellSize.y * static_cast<float>(rows) + Spacing.y * static_cast<float>(rows - 1)};
+    return {Padding.Horizontal() + CellSize.x * static_cast<float>(columns) +
+                Spacing.x * static_cast<float>(columns - 1),
+            Padding.Vertical() + CellSize.y * static_cast<float>(rows) +
+                Spacing.y * static_cast<float>(rows - 1)};
 }
 
 void GridLayoutGroup::SetLayout() {
@@ -67,11 +73,14 @@ void GridLayoutGroup::SetLayout() {
     int rows = 1;
     GetGridSize(columns, rows);
     const Vector2 size = rect->Size();
-    const Vector2 required{CellSize.x * static_cast<float>(columns) + Spacing.x * static_cast<float>(columns - 1),
-                           CellSize.y * static_cast<float>(rows) + Spacing.y * static_cast<float>(rows - 1)};
+    const Vector2 required{
+        CellSize.x * static_cast<float>(columns) + Spacing.x * static_cast<float>(columns - 1),
+        CellSize.y * static_cast<float>(rows) + Spacing.y * static_cast<float>(rows - 1)};
     const Vector2 align = AnchorFractions(ChildAlignment);
-    const float startX = static_cast<float>(Padding.Left) + (size.x - Padding.Horizontal() - required.x) * align.x;
-    const float startY = static_cast<float>(Padding.Top) + (size.y - Padding.Vertical() - required.y) * align.y;
+    const float startX =
+        static_cast<float>(Padding.Left) + (size.x - Padding.Horizontal() - required.x) * align.x;
+    const float startY =
+        static_cast<float>(Padding.Top) + (size.y - Padding.Vertical() - required.y) * align.y;
     for (size_t i = 0; i < children.size(); ++i) {
         RectTransform* child = children[i];
         const int column = static_cast<int>(i) % columns;
@@ -83,7 +92,8 @@ void GridLayoutGroup::SetLayout() {
         child->SetAnchorMax({0.0f, 1.0f});
         child->SetSizeDelta(CellSize);
         const Vector2 pivot = child->Pivot();
-        child->SetAnchoredPosition({left + CellSize.x * pivot.x, -(top + CellSize.y * (1.0f - pivot.y))});
+        child->SetAnchoredPosition(
+            {left + CellSize.x * pivot.x, -(top + CellSize.y * (1.0f - pivot.y))});
     }
 }
 

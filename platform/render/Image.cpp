@@ -16,7 +16,9 @@ namespace {
 // Canvas units per native pixel are 100 over the sprite's pixels per unit.
 constexpr float ReferencePixelsPerUnit = 100.0f;
 
-float CanvasUnitsPerPixel(const Sprite& sprite) { return ReferencePixelsPerUnit / sprite.PixelsPerUnit(); }
+float CanvasUnitsPerPixel(const Sprite& sprite) {
+    return ReferencePixelsPerUnit / sprite.PixelsPerUnit();
+}
 
 }  // namespace
 
@@ -112,17 +114,20 @@ void Image::DrawSliced(DrawList& list, const ClipRect& clip, const Engine::Rect&
     const float xs[4] = {rect.x, rect.x + left, rect.xMax() - right, rect.xMax()};
     const float ys[4] = {rect.y, rect.y + bottom, rect.yMax() - top, rect.yMax()};
     const float us[4] = {0.0f, border.Left / native.x, 1.0f - border.Right / native.x, 1.0f};
-    const float vs[4] = {1.0f, 1.0f - border.Bottom / native.y, border.Top / native.y, 0.0f};  // from the top
+    const float vs[4] = {1.0f, 1.0f - border.Bottom / native.y, border.Top / native.y,
+                         0.0f};  // from the top
     const Engine::Color color = DrawColor();
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) {
-            const Engine::Rect part{xs[column], ys[row], xs[column + 1] - xs[column], ys[row + 1] - ys[row]};
+            const Engine::Rect part{xs[column], ys[row], xs[column + 1] - xs[column],
+                                    ys[row + 1] - ys[row]};
             if (part.width <= 0.0f || part.height <= 0.0f) {
                 continue;
             }
             Vector2 corners[4];
             ToScreen(part, corners);
-            const Engine::Rect uv{us[column], vs[row + 1], us[column + 1] - us[column], vs[row] - vs[row + 1]};
+            const Engine::Rect uv{us[column], vs[row + 1], us[column + 1] - us[column],
+                                  vs[row] - vs[row + 1]};
             list.AddQuad(this, texture, corners, uv, color, clip);
         }
     }
@@ -192,7 +197,8 @@ void Image::DrawRadial(DrawList& list, const ClipRect& clip, const Engine::Rect&
     const Transform& t = GetTransform();
     auto vertex = [&](Vector2 local) {
         const Vector2 screen = t.TransformPoint({local.x, local.y, 0.0f}).XY();
-        return DrawVertex{screen, {(local.x - rect.x) / rect.width, 1.0f - (local.y - rect.y) / rect.height}};
+        return DrawVertex{
+            screen, {(local.x - rect.x) / rect.width, 1.0f - (local.y - rect.y) / rect.height}};
     };
     auto edgePoint = [&](float degrees) {
         const float radians = degrees * Mathf::Deg2Rad;

@@ -51,7 +51,8 @@ private:
 
 }  // namespace Engine
 
-LUGORA_ENUM_NAMES(Engine::ImageType, {Engine::ImageType::Simple, "Simple"}, {Engine::ImageType::Sliced, "Sliced"},
-                  {Engine::ImageType::Filled, "Filled"});
+LUGORA_ENUM_NAMES(Engine::ImageType, {Engine::ImageType::Simple, "Simple"},
+                  {Engine::ImageType::Sliced, "Sliced"}, {Engine::ImageType::Filled, "Filled"});
 LUGORA_ENUM_NAMES(Engine::FillMethod, {Engine::FillMethod::Horizontal, "Horizontal"},
-                  {Engine::FillMethod::Vertical, "Vertical"}, {Engine::FillMethod::Radial360, "Radial360"});
+                  {Engine::FillMethod::Vertical, "Vertical"},
+                  {Engine::FillMethod::Radial360, "Radial360"});

@@ -11,10 +11,10 @@
 namespace Engine {
 
 struct PointerEventData {
-    Vector2 Position;       // screen pixels, origin bottom-left
-    Vector2 PressPosition;  // where the pointer went down
-    Vector2 Delta;          // movement since the last frame
-    float ScrollDelta = 0.0f;  // wheel notches, positive away from the user
+    Vector2 Position;              // screen pixels, origin bottom-left
+    Vector2 PressPosition;         // where the pointer went down
+    Vector2 Delta;                 // movement since the last frame
+    float ScrollDelta = 0.0f;      // wheel notches, positive away from the user
     Ref<GameObject> PointerEnter;  // the object under the pointer
     Ref<GameObject> PointerPress;  // the object that took the press
     Ref<GameObject> PointerDrag;   // the object that drags

@@ -64,13 +64,15 @@ Vector2 RectTransform::OffsetMin() const {
 
 Vector2 RectTransform::OffsetMax() const {
     Vector2 anchored = AnchoredPosition();
-    return {anchored.x + _sizeDelta.x * (1.0f - _pivot.x), anchored.y + _sizeDelta.y * (1.0f - _pivot.y)};
+    return {anchored.x + _sizeDelta.x * (1.0f - _pivot.x),
+            anchored.y + _sizeDelta.y * (1.0f - _pivot.y)};
 }
 
 void RectTransform::SetOffsetMin(Vector2 v) {
     Vector2 delta = v - OffsetMin();
     _sizeDelta -= delta;
-    SetAnchoredPosition(_anchoredPosition + Vector2{delta.x * (1.0f - _pivot.x), delta.y * (1.0f - _pivot.y)});
+    SetAnchoredPosition(_anchoredPosition +
+                        Vector2{delta.x * (1.0f - _pivot.x), delta.y * (1.0f - _pivot.y)});
 }
 
 void RectTransform::SetOffsetMax(Vector2 v) {
@@ -115,7 +117,8 @@ bool RectTransform::ContainsWorldPoint(Vector2 point) const {
     if (scale.x == 0.0f || scale.y == 0.0f) {
         return false;  // collapsed to a line or a point: nothing to hit
     }
-    Vector3 local = GetTransform().InverseTransformPoint({point.x, point.y, GetTransform().Position().z});
+    Vector3 local =
+        GetTransform().InverseTransformPoint({point.x, point.y, GetTransform().Position().z});
     Rect r = GetRect();
     return local.x >= r.x && local.x <= r.xMax() && local.y >= r.y && local.y <= r.yMax();
 }

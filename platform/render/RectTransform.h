@@ -69,7 +69,7 @@ private:
     Vector2 _pivot{0.5f, 0.5f};
     mutable Vector2 _anchoredPosition;
     Vector2 _sizeDelta{100.0f, 100.0f};
-    mutable Vector2 _writtenLocal;  // the local position this component wrote last
+    mutable Vector2 _writtenLocal;     // the local position this component wrote last
     mutable bool _positioned = false;  // the Transform follows the anchored position
 };
 

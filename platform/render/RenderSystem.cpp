@@ -12,6 +12,7 @@ namespace {
 struct State {
     bool Installed = false;
     Renderer* Target = nullptr;
+    bool EveryFrame = true;
     DrawList List;
     std::string CaptureFile;
     double CaptureTime = 0.0;
@@ -48,11 +49,10 @@ void RenderSystem::Install() {
     FrameLoop::AddStage(FrameStage::Draw, [] { DrawFrame(); });
 }
 
-void RenderSystem::Attach(Renderer* renderer) { Current().Target = renderer; }
-
-Renderer* RenderSystem::Attached() { return Current().Target; }
-
-const DrawList& RenderSystem::LastDrawList() { return Current().List; }
+void RenderSystem::Attach(Renderer* renderer, bool everyFrame) {
+    Current().Target = renderer;
+    Current().EveryFrame = everyFrame;
+}
 
 void RenderSystem::CaptureAt(std::string file, double gameTime) {
     State& state = Current();
@@ -62,9 +62,13 @@ void RenderSystem::CaptureAt(std::string file, double gameTime) {
     state.CaptureDone = false;
 }
 
-bool RenderSystem::CapturePending() { return Current().CaptureWaiting; }
+bool RenderSystem::CapturePending() {
+    return Current().CaptureWaiting;
+}
 
-bool RenderSystem::CaptureWritten() { return Current().CaptureDone; }
+bool RenderSystem::CaptureWritten() {
+    return Current().CaptureDone;
+}
 
 bool RenderSystem::CaptureNow(const std::string& file, std::string& error) {
     State& state = Current();
@@ -83,10 +87,12 @@ bool RenderSystem::CaptureNow(const std::string& file, std::string& error) {
 void RenderSystem::DrawFrame() {
     State& state = Current();
     Canvas::ForceUpdateCanvases();
-    if (state.Target == nullptr || !DrawInto(*state.Target)) {
+    const bool captureDue =
+        state.CaptureWaiting && Time::GameTimeDouble() + 1e-9 >= state.CaptureTime;
+    if (state.Target == nullptr || !(state.EveryFrame || captureDue) || !DrawInto(*state.Target)) {
         return;
     }
-    if (state.CaptureWaiting && Time::GameTimeDouble() + 1e-9 >= state.CaptureTime) {
+    if (captureDue) {
         state.CaptureWaiting = false;
         std::string error;
         state.CaptureDone = state.Target->SavePng(state.CaptureFile, error);

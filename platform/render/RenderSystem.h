@@ -1,7 +1,8 @@
 // Drawing in the frame loop. Every frame's draw stage runs the canvases' layout pass and,
 // when a renderer is attached (the window's, or an offscreen one headless), builds the draw
-// list for the renderer's size and draws it. It also writes screenshots: the frame drawn at
-// a chosen game time, or the scene as it stands, as PNG.
+// list for the renderer's size and draws it: every frame, or only the frames a screenshot
+// wants. Screenshots are the frame drawn at a chosen game time, or the scene as it stands,
+// as PNG.
 #pragma once
 
 #include <string>
@@ -15,10 +16,9 @@ class RenderSystem {
 public:
     // Adds the draw stage to the frame loop, once.
     static void Install();
-    // Draws every frame into this renderer from now on; null: layout only.
-    static void Attach(Renderer* renderer);
-    static Renderer* Attached();
-    static const DrawList& LastDrawList();
+    // Draws into this renderer from now on: every frame, or only those that a screenshot
+    // wants (headless runs go as fast as they can). Null: layout only.
+    static void Attach(Renderer* renderer, bool everyFrame = true);
 
     // Writes the first frame drawn at or after `gameTime` to `file`; a failure is logged.
     static void CaptureAt(std::string file, double gameTime);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/engine/Log.h"
+#include "platform/render/SoftwareCompositor.h"
 
 namespace Engine {
 
@@ -15,15 +16,19 @@ namespace {
 // Frames a texture is kept after it was last drawn.
 constexpr std::uint64_t FramesKeptUnused = 90;
 
-Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(Mathf::Clamp01(v) * 255.0f)); }
+Uint8 Channel(float v) {
+    return static_cast<Uint8>(std::lround(Mathf::Clamp01(v) * 255.0f));
+}
 
-SDL_Color ToSdl(const Color& c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
+SDL_Color ToSdl(const Color& c) {
+    return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)};
+}
 
 // The nine parts of a sliced raster stretched into an image of the drawn size: corners as
 // they are, edges along their length, the middle both ways. `scale` is the raster's pixels
 // per native pixel; `edges` the drawn border in pixels.
-SurfacePtr Slice(SDL_Surface* raster, const SpriteBorder& native, float scale, int width, int height,
-                 const SpriteBorder& edges) {
+SurfacePtr Slice(SDL_Surface* raster, const SpriteBorder& native, float scale, int width,
+                 int height, const SpriteBorder& edges) {
     SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
     if (!out) {
         return nullptr;
@@ -31,9 +36,12 @@ SurfacePtr Slice(SDL_Surface* raster, const SpriteBorder& native, float scale, i
     SDL_FillRect(out.get(), nullptr, 0);
     auto cut = [&](float v) { return static_cast<int>(std::lround(v * scale)); };
     const int sx[4] = {0, cut(native.Left), raster->w - cut(native.Right), raster->w};
-    const int sy[4] = {0, cut(native.Top), raster->h - cut(native.Bottom), raster->h};  // from the top
-    const int dx[4] = {0, static_cast<int>(edges.Left), width - static_cast<int>(edges.Right), width};
-    const int dy[4] = {0, static_cast<int>(edges.Top), height - static_cast<int>(edges.Bottom), height};
+    const int sy[4] = {0, cut(native.Top), raster->h - cut(native.Bottom),
+                       raster->h};  // from the top
+    const int dx[4] = {0, static_cast<int>(edges.Left), width - static_cast<int>(edges.Right),
+                       width};
+    const int dy[4] = {0, static_cast<int>(edges.Top), height - static_cast<int>(edges.Bottom),
+                       height};
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) {
             SDL_Rect from{sx[column], sy[row], sx[column + 1] - sx[column], sy[row + 1] - sy[row]};
@@ -74,11 +82,13 @@ bool IsOpaque(const SDL_Surface* surface) {
 
 }  // namespace
 
-Renderer::Renderer(SDL_Renderer* target) : _target(target) {}
+Renderer::Renderer(SDL_Renderer* target, SDL_Surface* image) : _target(target), _image(image) {}
 
 Renderer::~Renderer() {
     for (auto& [key, texture] : _textures) {
-        SDL_DestroyTexture(texture.Handle);
+        if (texture.Handle != nullptr) {
+            SDL_DestroyTexture(texture.Handle);
+        }
     }
 }
 
@@ -88,32 +98,27 @@ void Renderer::OutputSize(int& width, int& height) const {
     SDL_GetRendererOutputSize(_target, &width, &height);
 }
 
-Renderer::Texture* Renderer::Upload(Key key, SDL_Surface* surface) {
-    if (surface == nullptr) {
-        return nullptr;
-    }
-    SDL_Texture* handle = SDL_CreateTextureFromSurface(_target, surface);
-    if (handle == nullptr) {
-        Log::Error(std::string("cannot create a texture: ") + SDL_GetError());
-        return nullptr;
-    }
-    SDL_SetTextureScaleMode(handle, SDL_ScaleModeLinear);
-    SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
-    Texture& texture = _textures[key];
-    texture = {handle, surface->w, surface->h, IsOpaque(surface), _frame};
-    return &texture;
-}
-
 Renderer::Texture* Renderer::Fetch(const DrawTexture& texture) {
     auto fixed = [](float v) { return static_cast<std::int64_t>(std::lround(v * 4096.0f)); };
     const SpriteTransform& t = texture.Transform;
     const SpriteBorder& b = texture.SlicedBorder;
-    const Key key{texture.Type == DrawTexture::Kind::Sprite ? static_cast<std::int64_t>(texture.Image.Id())
-                                                            : -static_cast<std::int64_t>(texture.Text ? texture.Text->Id : 0),
-                  fixed(t.A), fixed(t.B), fixed(t.C), fixed(t.D), texture.SlicedWidth, texture.SlicedHeight,
-                  fixed(b.Left), fixed(b.Bottom), fixed(b.Right), fixed(b.Top),
-                  (std::int64_t{Channel(texture.Tint.r)} << 24) | (std::int64_t{Channel(texture.Tint.g)} << 16) |
-                      (std::int64_t{Channel(texture.Tint.b)} << 8) | std::int64_t{Channel(texture.Tint.a)}};
+    const Key key{texture.Type == DrawTexture::Kind::Sprite
+                      ? static_cast<std::int64_t>(texture.Image.Id())
+                      : -static_cast<std::int64_t>(texture.Text ? texture.Text->Id : 0),
+                  fixed(t.A),
+                  fixed(t.B),
+                  fixed(t.C),
+                  fixed(t.D),
+                  texture.SlicedWidth,
+                  texture.SlicedHeight,
+                  fixed(b.Left),
+                  fixed(b.Bottom),
+                  fixed(b.Right),
+                  fixed(b.Top),
+                  (std::int64_t{Channel(texture.Tint.r)} << 24) |
+                      (std::int64_t{Channel(texture.Tint.g)} << 16) |
+                      (std::int64_t{Channel(texture.Tint.b)} << 8) |
+                      std::int64_t{Channel(texture.Tint.a)}};
     if (auto it = _textures.find(key); it != _textures.end()) {
         it->second.LastUsed = _frame;
         return &it->second;
@@ -122,16 +127,102 @@ Renderer::Texture* Renderer::Fetch(const DrawTexture& texture) {
     if (texture.Type == DrawTexture::Kind::Sprite) {
         image = texture.Image.Rasterize(texture.Transform);
         if (image && texture.SlicedWidth > 0) {
-            image = Slice(image.get(), texture.Image.Border(), texture.Transform.A, texture.SlicedWidth,
-                          texture.SlicedHeight, texture.SlicedBorder);
+            image = Slice(image.get(), texture.Image.Border(), texture.Transform.A,
+                          texture.SlicedWidth, texture.SlicedHeight, texture.SlicedBorder);
         }
     } else if (texture.Text && texture.Text->Surface) {
         image.reset(SDL_DuplicateSurface(texture.Text->Surface.get()));
     }
-    if (image && !(texture.Tint == Color::White())) {
+    if (!image) {
+        return nullptr;
+    }
+    if (!(texture.Tint == Color::White())) {
         Multiply(image.get(), texture.Tint);
     }
-    return Upload(key, image.get());
+    Texture& entry = _textures[key];
+    entry.Width = image->w;
+    entry.Height = image->h;
+    entry.Opaque = IsOpaque(image.get());
+    entry.LastUsed = _frame;
+    entry.Pixels = std::move(image);
+    if (_image == nullptr) {
+        HandleOf(entry);
+        entry.Pixels.reset();  // the GPU has it now
+    }
+    return &entry;
+}
+
+SDL_Texture* Renderer::HandleOf(Texture& texture) {
+    if (texture.Handle == nullptr && texture.Pixels) {
+        texture.Handle = SDL_CreateTextureFromSurface(_target, texture.Pixels.get());
+        if (texture.Handle == nullptr) {
+            Log::Error(std::string("cannot create a texture: ") + SDL_GetError());
+            return nullptr;
+        }
+        SDL_SetTextureScaleMode(texture.Handle, SDL_ScaleModeLinear);
+        SDL_SetTextureBlendMode(texture.Handle, SDL_BLENDMODE_BLEND);
+    }
+    return texture.Handle;
+}
+
+Renderer::Placement Renderer::Place(const DrawList& list, const DrawCommand& command) {
+    Placement place;
+    const float height = static_cast<float>(list.Height());
+    const auto vertices = list.VerticesOf(command);
+    SDL_FPoint* p = place.Corners;
+    for (int i = 0; i < 4; ++i) {
+        p[i] = {vertices[i].Position.x, height - vertices[i].Position.y};
+    }
+    const SDL_FPoint e1{p[1].x - p[0].x, p[1].y - p[0].y};
+    const SDL_FPoint e2{p[3].x - p[0].x, p[3].y - p[0].y};
+    place.Width = std::hypot(e1.x, e1.y);
+    place.Height = std::hypot(e2.x, e2.y);
+    if (place.Width < 0.01f || place.Height < 0.01f ||
+        std::abs(e1.x * e2.x + e1.y * e2.y) > 1e-3f * place.Width * place.Height) {
+        return place;  // degenerate, or sheared: no rectangle copy can draw it
+    }
+    place.Rectangular = true;
+    place.Angle = std::atan2(e1.y, e1.x) * 180.0 / 3.14159265358979;
+    place.U0 = vertices[0].Uv.x;
+    place.U1 = vertices[1].Uv.x;
+    place.VTop = vertices[3].Uv.y;
+    place.VBottom = vertices[0].Uv.y;
+    if (place.U0 > place.U1) {
+        std::swap(place.U0, place.U1);
+        place.Flip ^= SDL_FLIP_HORIZONTAL;
+    }
+    if (place.VTop > place.VBottom) {
+        std::swap(place.VTop, place.VBottom);
+        place.Flip ^= SDL_FLIP_VERTICAL;
+    }
+    if (e1.x * e2.y - e1.y * e2.x > 0.0f) {
+        place.Flip ^= SDL_FLIP_VERTICAL;  // mirrored
+    }
+    place.Upright = std::abs(place.Angle) < 0.01 && place.Flip == SDL_FLIP_NONE;
+    // Upright rectangles snap to whole pixels so that neighbouring parts meet exactly.
+    const int x0 = static_cast<int>(std::lround(std::min(p[0].x, p[2].x)));
+    const int x1 = static_cast<int>(std::lround(std::max(p[0].x, p[2].x)));
+    const int y0 = static_cast<int>(std::lround(std::min(p[0].y, p[2].y)));
+    const int y1 = static_cast<int>(std::lround(std::max(p[0].y, p[2].y)));
+    place.Snapped = {x0, y0, x1 - x0, y1 - y0};
+    return place;
+}
+
+SDL_Rect Renderer::SourceRect(const Placement& place, const Texture& texture) {
+    const int x0 = static_cast<int>(std::lround(place.U0 * static_cast<float>(texture.Width)));
+    const int x1 = static_cast<int>(std::lround(place.U1 * static_cast<float>(texture.Width)));
+    const int y0 = static_cast<int>(std::lround(place.VTop * static_cast<float>(texture.Height)));
+    const int y1 =
+        static_cast<int>(std::lround(place.VBottom * static_cast<float>(texture.Height)));
+    return {x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
+}
+
+SDL_Rect Renderer::ClipRectOf(const ClipRect& clip, int height) {
+    const int x0 = static_cast<int>(std::lround(clip.Area.x));
+    const int x1 = static_cast<int>(std::lround(clip.Area.xMax()));
+    const int top = static_cast<int>(std::lround(static_cast<float>(height) - clip.Area.yMax()));
+    const int bottom = static_cast<int>(std::lround(static_cast<float>(height) - clip.Area.y));
+    return {x0, top, std::max(0, x1 - x0), std::max(0, bottom - top)};
 }
 
 void Renderer::SetClip(const ClipRect& clip, int height) {
@@ -142,35 +233,85 @@ void Renderer::SetClip(const ClipRect& clip, int height) {
         }
         return;
     }
-    const int x0 = static_cast<int>(std::lround(clip.Area.x));
-    const int x1 = static_cast<int>(std::lround(clip.Area.xMax()));
-    const int top = static_cast<int>(std::lround(static_cast<float>(height) - clip.Area.yMax()));
-    const int bottom = static_cast<int>(std::lround(static_cast<float>(height) - clip.Area.y));
-    const SDL_Rect rect{x0, top, std::max(0, x1 - x0), std::max(0, bottom - top)};
-    if (!_clipping || rect.x != _clip.x || rect.y != _clip.y || rect.w != _clip.w || rect.h != _clip.h) {
+    const SDL_Rect rect = ClipRectOf(clip, height);
+    if (!_clipping || rect.x != _clip.x || rect.y != _clip.y || rect.w != _clip.w ||
+        rect.h != _clip.h) {
         SDL_RenderSetClipRect(_target, &rect);
         _clip = rect;
         _clipping = true;
     }
 }
 
+bool Renderer::Compose(const DrawList& list) {
+    std::vector<SoftwareCompositor::Part> parts;
+    parts.reserve(list.Commands().size());
+    for (const DrawCommand& command : list.Commands()) {
+        SoftwareCompositor::Part part;
+        part.Tint = ToSdl(command.Tint);
+        if (part.Tint.a == 0) {
+            continue;
+        }
+        if (!command.IsQuad) {
+            return false;
+        }
+        const Placement place = Place(list, command);
+        if (!place.Rectangular) {
+            continue;  // degenerate: nothing to draw
+        }
+        if (!place.Upright) {
+            return false;
+        }
+        part.To = place.Snapped;
+        if (command.Texture.Type != DrawTexture::Kind::None) {
+            Texture* texture = Fetch(command.Texture);
+            if (texture == nullptr) {
+                continue;
+            }
+            const SDL_Rect source = SourceRect(place, *texture);
+            if (std::abs(place.Snapped.w - source.w) > 2 ||
+                std::abs(place.Snapped.h - source.h) > 2 || source.x + source.w > texture->Width ||
+                source.y + source.h > texture->Height) {
+                return false;  // stretched: the renderer filters it
+            }
+            part.Source = texture->Pixels.get();
+            part.From = {source.x, source.y};
+            part.To.w = source.w;
+            part.To.h = source.h;
+            part.Opaque = texture->Opaque;
+        }
+        part.Clipped = command.Clip.Enabled;
+        part.Clip = ClipRectOf(command.Clip, list.Height());
+        parts.push_back(part);
+    }
+    SDL_RenderFlush(_target);
+    const SDL_Color background = ToSdl(list.Background());
+    SoftwareCompositor::Compose(_image, background, parts);
+    return true;
+}
+
 void Renderer::Draw(const DrawList& list) {
     ++_frame;
-    SDL_RenderSetClipRect(_target, nullptr);
-    _clipping = false;
-    const SDL_Color background = ToSdl(list.Background());
-    SDL_SetRenderDrawBlendMode(_target, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(_target, background.r, background.g, background.b, 255);  // screens are opaque
-    SDL_RenderClear(_target);
-    for (const DrawCommand& command : list.Commands()) {
-        DrawOne(list, command);
+    _composed =
+        _image != nullptr && _image->format->format == SDL_PIXELFORMAT_RGBA32 && Compose(list);
+    if (!_composed) {
+        SDL_RenderSetClipRect(_target, nullptr);
+        _clipping = false;
+        const SDL_Color background = ToSdl(list.Background());
+        SDL_SetRenderDrawBlendMode(_target, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(_target, background.r, background.g, background.b,
+                               255);  // screens are opaque
+        SDL_RenderClear(_target);
+        for (const DrawCommand& command : list.Commands()) {
+            DrawOne(list, command);
+        }
+        SDL_RenderSetClipRect(_target, nullptr);
+        _clipping = false;
     }
-    SDL_RenderSetClipRect(_target, nullptr);
-    _clipping = false;
     EvictUnused();
 }
 
-void Renderer::DrawGeometry(Texture* texture, const DrawList& list, const DrawCommand& command, SDL_Color color) {
+void Renderer::DrawGeometry(SDL_Texture* texture, const DrawList& list, const DrawCommand& command,
+                            SDL_Color color) {
     const float height = static_cast<float>(list.Height());
     std::vector<SDL_Vertex> vertices;
     for (const DrawVertex& v : list.VerticesOf(command)) {
@@ -179,9 +320,9 @@ void Renderer::DrawGeometry(Texture* texture, const DrawList& list, const DrawCo
     static const int QuadIndices[6] = {0, 1, 2, 0, 2, 3};
     SDL_SetRenderDrawBlendMode(_target, SDL_BLENDMODE_BLEND);
     if (texture != nullptr) {
-        SDL_SetTextureBlendMode(texture->Handle, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     }
-    SDL_RenderGeometry(_target, texture ? texture->Handle : nullptr, vertices.data(), static_cast<int>(vertices.size()),
+    SDL_RenderGeometry(_target, texture, vertices.data(), static_cast<int>(vertices.size()),
                        command.IsQuad ? QuadIndices : nullptr, command.IsQuad ? 6 : 0);
 }
 
@@ -191,9 +332,11 @@ void Renderer::DrawOne(const DrawList& list, const DrawCommand& command) {
         return;
     }
     Texture* texture = nullptr;
+    SDL_Texture* handle = nullptr;
     if (command.Texture.Type != DrawTexture::Kind::None) {
         texture = Fetch(command.Texture);
-        if (texture == nullptr) {
+        handle = texture ? HandleOf(*texture) : nullptr;
+        if (handle == nullptr) {
             return;
         }
     }
@@ -202,89 +345,53 @@ void Renderer::DrawOne(const DrawList& list, const DrawCommand& command) {
         return;
     }
     if (!command.IsQuad) {
-        DrawGeometry(texture, list, command, color);
+        DrawGeometry(handle, list, command, color);
         return;
     }
-    // Corners in the renderer's space (origin top-left): bottom-left, bottom-right, top-right, top-left.
-    const float height = static_cast<float>(list.Height());
-    const auto vertices = list.VerticesOf(command);
-    SDL_FPoint p[4];
-    for (int i = 0; i < 4; ++i) {
-        p[i] = {vertices[i].Position.x, height - vertices[i].Position.y};
-    }
-    const SDL_FPoint e1{p[1].x - p[0].x, p[1].y - p[0].y};
-    const SDL_FPoint e2{p[3].x - p[0].x, p[3].y - p[0].y};
-    const float w = std::hypot(e1.x, e1.y);
-    const float h = std::hypot(e2.x, e2.y);
-    if (w < 0.01f || h < 0.01f) {
+    const Placement place = Place(list, command);
+    if (!place.Rectangular) {
+        if (place.Width >= 0.01f && place.Height >= 0.01f) {
+            DrawGeometry(handle, list, command, color);
+        }
         return;
     }
-    if (std::abs(e1.x * e2.x + e1.y * e2.y) > 1e-3f * w * h) {
-        DrawGeometry(texture, list, command, color);  // sheared: no rectangle copy can draw it
-        return;
-    }
-    const double angle = std::atan2(e1.y, e1.x) * 180.0 / 3.14159265358979;
-    const bool mirrored = e1.x * e2.y - e1.y * e2.x > 0.0f;
-    float u0 = vertices[0].Uv.x;
-    float u1 = vertices[1].Uv.x;
-    float vTop = vertices[3].Uv.y;
-    float vBottom = vertices[0].Uv.y;
-    int flip = SDL_FLIP_NONE;
-    if (u0 > u1) {
-        std::swap(u0, u1);
-        flip ^= SDL_FLIP_HORIZONTAL;
-    }
-    if (vTop > vBottom) {
-        std::swap(vTop, vBottom);
-        flip ^= SDL_FLIP_VERTICAL;
-    }
-    if (mirrored) {
-        flip ^= SDL_FLIP_VERTICAL;
-    }
-    const bool upright = std::abs(angle) < 0.01 && flip == SDL_FLIP_NONE;
-    // Upright rectangles snap to whole pixels so that neighbouring parts meet exactly.
-    const int x0 = static_cast<int>(std::lround(std::min(p[0].x, p[2].x)));
-    const int x1 = static_cast<int>(std::lround(std::max(p[0].x, p[2].x)));
-    const int y0 = static_cast<int>(std::lround(std::min(p[0].y, p[2].y)));
-    const int y1 = static_cast<int>(std::lround(std::max(p[0].y, p[2].y)));
-    const SDL_Rect snapped{x0, y0, x1 - x0, y1 - y0};
-    if (upright && (snapped.w <= 0 || snapped.h <= 0)) {
+    if (place.Upright && (place.Snapped.w <= 0 || place.Snapped.h <= 0)) {
         return;
     }
     if (texture == nullptr) {
-        if (!upright) {
+        if (!place.Upright) {
             DrawGeometry(nullptr, list, command, color);
             return;
         }
-        SDL_SetRenderDrawBlendMode(_target, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawBlendMode(_target,
+                                   color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(_target, color.r, color.g, color.b, color.a);
-        SDL_RenderFillRect(_target, &snapped);
+        SDL_RenderFillRect(_target, &place.Snapped);
         return;
     }
-    const int sx0 = static_cast<int>(std::lround(u0 * static_cast<float>(texture->Width)));
-    const int sx1 = static_cast<int>(std::lround(u1 * static_cast<float>(texture->Width)));
-    const int sy0 = static_cast<int>(std::lround(vTop * static_cast<float>(texture->Height)));
-    const int sy1 = static_cast<int>(std::lround(vBottom * static_cast<float>(texture->Height)));
-    const SDL_Rect source{sx0, sy0, std::max(1, sx1 - sx0), std::max(1, sy1 - sy0)};
-    SDL_SetTextureColorMod(texture->Handle, color.r, color.g, color.b);
-    SDL_SetTextureAlphaMod(texture->Handle, color.a);
+    const SDL_Rect source = SourceRect(place, *texture);
+    SDL_SetTextureColorMod(handle, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(handle, color.a);
     // Opaque images need no blending, which the software renderer copies much faster.
-    SDL_SetTextureBlendMode(texture->Handle,
-                            texture->Opaque && color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    if (upright) {
+    SDL_SetTextureBlendMode(
+        handle, texture->Opaque && color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (place.Upright) {
         // A raster made for this size is copied pixel for pixel (a stretch by a pixel or two
         // would only blur it, and costs much more in software).
-        SDL_Rect destination = snapped;
+        SDL_Rect destination = place.Snapped;
         if (std::abs(destination.w - source.w) <= 2 && std::abs(destination.h - source.h) <= 2) {
             destination.w = source.w;
             destination.h = source.h;
         }
-        SDL_RenderCopy(_target, texture->Handle, &source, &destination);
+        SDL_RenderCopy(_target, handle, &source, &destination);
         return;
     }
-    const SDL_FRect destination{(p[0].x + p[2].x) * 0.5f - w * 0.5f, (p[0].y + p[2].y) * 0.5f - h * 0.5f, w, h};
-    SDL_RenderCopyExF(_target, texture->Handle, &source, &destination, angle, nullptr,
-                      static_cast<SDL_RendererFlip>(flip));
+    const SDL_FPoint* p = place.Corners;
+    const SDL_FRect destination{(p[0].x + p[2].x) * 0.5f - place.Width * 0.5f,
+                                (p[0].y + p[2].y) * 0.5f - place.Height * 0.5f, place.Width,
+                                place.Height};
+    SDL_RenderCopyExF(_target, handle, &source, &destination, place.Angle, nullptr,
+                      static_cast<SDL_RendererFlip>(place.Flip));
 }
 
 void Renderer::EvictUnused() {
@@ -292,7 +399,9 @@ void Renderer::EvictUnused() {
         if (entry.second.LastUsed + FramesKeptUnused >= _frame) {
             return false;
         }
-        SDL_DestroyTexture(entry.second.Handle);
+        if (entry.second.Handle != nullptr) {
+            SDL_DestroyTexture(entry.second.Handle);
+        }
         return true;
     });
 }
@@ -301,12 +410,14 @@ SurfacePtr Renderer::ReadPixels(std::string& error) const {
     int width = 0;
     int height = 0;
     OutputSize(width, height);
-    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
+    SurfacePtr surface(
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
     if (!surface || width <= 0 || height <= 0) {
         error = std::string("cannot read the frame: ") + SDL_GetError();
         return nullptr;
     }
-    if (SDL_RenderReadPixels(_target, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) != 0) {
+    if (SDL_RenderReadPixels(_target, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels,
+                             surface->pitch) != 0) {
         error = std::string("cannot read the frame: ") + SDL_GetError();
         return nullptr;
     }

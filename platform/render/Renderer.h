@@ -1,14 +1,15 @@
 // Executes draw lists on an SDL renderer: the window's (accelerated, or software without a
-// GPU) or a software renderer on a surface in memory (headless). Sprite rasters and text
-// images become textures kept while they are in use, with linear filtering and blended
-// alpha; rectangles go through the renderer's copy (rotated and flipped as needed), other
-// shapes through its triangle geometry.
+// GPU) or a software renderer on an image in memory (headless). Sprite rasters and text
+// images become textures, kept while they are in use, with linear filtering and blended
+// alpha. Rectangles go through the renderer's copy (turned and flipped as needed), other
+// shapes through its triangle geometry; on an image in memory, frames made only of upright
+// pixel-for-pixel copies and plain rectangles are composed straight into it.
 #pragma once
 
 #include <SDL.h>
 
-#include <cstdint>
 #include <array>
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -19,8 +20,9 @@ namespace Engine {
 
 class Renderer {
 public:
-    // Draws into `target`, which outlives this renderer.
-    explicit Renderer(SDL_Renderer* target);
+    // Draws into `target`, which outlives this renderer. `image` is the RGBA image a
+    // software target draws into, when there is one.
+    explicit Renderer(SDL_Renderer* target, SDL_Surface* image = nullptr);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -36,10 +38,13 @@ public:
     bool SavePng(const std::string& file, std::string& error) const;
 
     size_t TextureCount() const { return _textures.size(); }
+    // Whether the last frame was composed straight into the image.
+    bool LastFrameComposed() const { return _composed; }
 
 private:
     struct Texture {
-        SDL_Texture* Handle = nullptr;
+        SDL_Texture* Handle = nullptr;  // made once the renderer draws with it
+        SurfacePtr Pixels;              // kept for composing into the image
         int Width = 0;
         int Height = 0;
         bool Opaque = false;
@@ -47,19 +52,41 @@ private:
     };
     // What the texture shows: sprite or text id, the raster's transform and slicing, the tint.
     using Key = std::array<std::int64_t, 12>;
+    // A quad's place on the target (origin top-left) and the part of its image it shows.
+    struct Placement {
+        SDL_FPoint Corners[4];
+        float Width = 0.0f;
+        float Height = 0.0f;
+        bool Rectangular = false;
+        double Angle = 0.0;
+        int Flip = SDL_FLIP_NONE;
+        bool Upright = false;
+        SDL_Rect Snapped{};
+        float U0 = 0.0f;
+        float U1 = 1.0f;
+        float VTop = 0.0f;
+        float VBottom = 1.0f;
+    };
 
     Texture* Fetch(const DrawTexture& texture);
-    Texture* Upload(Key key, SDL_Surface* surface);
+    SDL_Texture* HandleOf(Texture& texture);
+    static Placement Place(const DrawList& list, const DrawCommand& command);
+    static SDL_Rect SourceRect(const Placement& place, const Texture& texture);
+    static SDL_Rect ClipRectOf(const ClipRect& clip, int height);
+    bool Compose(const DrawList& list);
     void DrawOne(const DrawList& list, const DrawCommand& command);
     void SetClip(const ClipRect& clip, int height);
-    void DrawGeometry(Texture* texture, const DrawList& list, const DrawCommand& command, SDL_Color color);
+    void DrawGeometry(SDL_Texture* texture, const DrawList& list, const DrawCommand& command,
+                      SDL_Color color);
     void EvictUnused();
 
     SDL_Renderer* _target;
+    SDL_Surface* _image;
     std::map<Key, Texture> _textures;
     std::uint64_t _frame = 0;
     bool _clipping = false;
     SDL_Rect _clip{};
+    bool _composed = false;
 };
 
 }  // namespace Engine

@@ -13,8 +13,12 @@ LUGORA_REGISTER_COMPONENT(ScrollRect);
 
 namespace {
 
-float& Axis(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
-float Axis(const Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
+float& Axis(Vector2& v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
+float Axis(const Vector2& v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
 
 // How far elastic content follows a pull past its edge: less and less the farther it goes.
 float RubberDelta(float overStretching, float viewSize) {
@@ -174,12 +178,22 @@ void ScrollRect::SetNormalizedPosition(int axis, float value) {
     }
 }
 
-float ScrollRect::HorizontalNormalizedPosition() const { return NormalizedPosition(0); }
-void ScrollRect::SetHorizontalNormalizedPosition(float value) { SetNormalizedPosition(0, value); }
-float ScrollRect::VerticalNormalizedPosition() const { return NormalizedPosition(1); }
-void ScrollRect::SetVerticalNormalizedPosition(float value) { SetNormalizedPosition(1, value); }
+float ScrollRect::HorizontalNormalizedPosition() const {
+    return NormalizedPosition(0);
+}
+void ScrollRect::SetHorizontalNormalizedPosition(float value) {
+    SetNormalizedPosition(0, value);
+}
+float ScrollRect::VerticalNormalizedPosition() const {
+    return NormalizedPosition(1);
+}
+void ScrollRect::SetVerticalNormalizedPosition(float value) {
+    SetNormalizedPosition(1, value);
+}
 
-void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { _velocity = {}; }
+void ScrollRect::OnInitializePotentialDrag(PointerEventData&) {
+    _velocity = {};
+}
 
 void ScrollRect::OnBeginDrag(PointerEventData& data) {
     if (!IsActiveAndEnabled() || !Content) {
@@ -200,7 +214,8 @@ void ScrollRect::OnDrag(PointerEventData& data) {
     const Vector2 current = content->AnchoredPosition();
     // Work in viewport space: where the drag would put the content, then the edge rules.
     const Vector2 wanted = _contentStart + ViewToContentParent(pointerDelta);
-    Vector2 delta = MapVector(content->GetTransform().Parent(), &ViewRect()->GetTransform(), wanted - current);
+    Vector2 delta =
+        MapVector(content->GetTransform().Parent(), &ViewRect()->GetTransform(), wanted - current);
     const Vector2 offset = CalculateOffset(delta);
     delta += offset;
     if (MovementType == Engine::MovementType::Elastic) {
@@ -216,7 +231,9 @@ void ScrollRect::OnDrag(PointerEventData& data) {
     SetContentAnchoredPosition(current + ViewToContentParent(delta));
 }
 
-void ScrollRect::OnEndDrag(PointerEventData&) { _dragging = false; }
+void ScrollRect::OnEndDrag(PointerEventData&) {
+    _dragging = false;
+}
 
 void ScrollRect::OnScroll(PointerEventData& data) {
     RectTransform* content = Content.Get();
@@ -270,8 +287,8 @@ void ScrollRect::Update() {
     }
     const Vector2 position = content->AnchoredPosition();
     if (_dragging && Inertia && _hasPrevious) {
-        const Vector2 moved =
-            MapVector(content->GetTransform().Parent(), &ViewRect()->GetTransform(), position - _previousPosition);
+        const Vector2 moved = MapVector(content->GetTransform().Parent(),
+                                        &ViewRect()->GetTransform(), position - _previousPosition);
         _velocity = Vector2::Lerp(_velocity, moved / dt, std::min(1.0f, dt * 10.0f));
     }
     _previousPosition = position;

@@ -39,8 +39,6 @@ public:
     void SetHorizontalNormalizedPosition(float value);
     float VerticalNormalizedPosition() const;
     void SetVerticalNormalizedPosition(float value);
-    Vector2 Velocity() const { return _velocity; }
-    void StopMovement() { _velocity = {}; }
 
     void OnInitializePotentialDrag(PointerEventData& data) override;
     void OnBeginDrag(PointerEventData& data) override;
@@ -60,7 +58,8 @@ private:
     };
     RectTransform* ViewRect() const;
     bool Bounds(Bounds2& view, Bounds2& content) const;
-    // How far the content must move (in viewport space) to be back in bounds after moving by `delta`.
+    // How far the content must move (in viewport space) to be back in bounds after moving by
+    // `delta`.
     Vector2 CalculateOffset(Vector2 delta) const;
     float NormalizedPosition(int axis) const;
     void SetNormalizedPosition(int axis, float value);
@@ -81,4 +80,5 @@ private:
 }  // namespace Engine
 
 LUGORA_ENUM_NAMES(Engine::MovementType, {Engine::MovementType::Unrestricted, "Unrestricted"},
-                  {Engine::MovementType::Elastic, "Elastic"}, {Engine::MovementType::Clamped, "Clamped"});
+                  {Engine::MovementType::Elastic, "Elastic"},
+                  {Engine::MovementType::Clamped, "Clamped"});

@@ -27,8 +27,6 @@ public:
     // The drawn rectangle's corners in world space: bottom-left, bottom-right, top-right,
     // top-left (before flipping).
     void GetWorldCorners(Vector3 corners[4]) const;
-    // World-space bounds of the drawn sprite; empty at the object's position without a sprite.
-    Bounds GetBounds() const;
 
     void Fields(FieldVisitor& v) override;
 };

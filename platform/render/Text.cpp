@@ -9,7 +9,9 @@ namespace Engine {
 
 LUGORA_REGISTER_COMPONENT(Text);
 
-Text::Text() { Color = {0.196f, 0.196f, 0.196f, 1.0f}; }
+Text::Text() {
+    Color = {0.196f, 0.196f, 0.196f, 1.0f};
+}
 
 void Text::Draw(DrawList& list, const ClipRect& clip) {
     const Engine::Rect rect = Rect().GetRect();
@@ -27,8 +29,12 @@ void Text::Draw(DrawList& list, const ClipRect& clip) {
                  font.Id(),
                  static_cast<int>(std::lround(static_cast<float>(FontSize) * scale)),
                  static_cast<int>(std::lround(OutlineWidth * scale)),
-                 HorizontalOverflow == HorizontalWrapMode::Wrap ? std::max(1, static_cast<int>(rect.width * scale)) : 0,
-                 VerticalOverflow == VerticalWrapMode::Truncate ? std::max(1, static_cast<int>(rect.height * scale)) : 0,
+                 HorizontalOverflow == HorizontalWrapMode::Wrap
+                     ? std::max(1, static_cast<int>(rect.width * scale))
+                     : 0,
+                 VerticalOverflow == VerticalWrapMode::Truncate
+                     ? std::max(1, static_cast<int>(rect.height * scale))
+                     : 0,
                  align.x,
                  LineSpacing,
                  {Color.r, Color.g, Color.b, 1.0f},
@@ -62,7 +68,8 @@ void Text::Draw(DrawList& list, const ClipRect& clip) {
     const float x = rect.x + (rect.width - innerWidth) * align.x - outline;
     const float y = rect.yMax() - (rect.height - innerHeight) * align.y - innerHeight - outline;
     const Transform& t = GetTransform();
-    const Vector2 corners[4] = {t.TransformPoint({x, y, 0.0f}).XY(), t.TransformPoint({x + width, y, 0.0f}).XY(),
+    const Vector2 corners[4] = {t.TransformPoint({x, y, 0.0f}).XY(),
+                                t.TransformPoint({x + width, y, 0.0f}).XY(),
                                 t.TransformPoint({x + width, y + height, 0.0f}).XY(),
                                 t.TransformPoint({x, y + height, 0.0f}).XY()};
     DrawTexture texture;

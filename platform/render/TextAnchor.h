@@ -28,7 +28,11 @@ inline Vector2 AnchorFractions(TextAnchor anchor) {
 }  // namespace Engine
 
 LUGORA_ENUM_NAMES(Engine::TextAnchor, {Engine::TextAnchor::UpperLeft, "UpperLeft"},
-                  {Engine::TextAnchor::UpperCenter, "UpperCenter"}, {Engine::TextAnchor::UpperRight, "UpperRight"},
-                  {Engine::TextAnchor::MiddleLeft, "MiddleLeft"}, {Engine::TextAnchor::MiddleCenter, "MiddleCenter"},
-                  {Engine::TextAnchor::MiddleRight, "MiddleRight"}, {Engine::TextAnchor::LowerLeft, "LowerLeft"},
-                  {Engine::TextAnchor::LowerCenter, "LowerCenter"}, {Engine::TextAnchor::LowerRight, "LowerRight"});
+                  {Engine::TextAnchor::UpperCenter, "UpperCenter"},
+                  {Engine::TextAnchor::UpperRight, "UpperRight"},
+                  {Engine::TextAnchor::MiddleLeft, "MiddleLeft"},
+                  {Engine::TextAnchor::MiddleCenter, "MiddleCenter"},
+                  {Engine::TextAnchor::MiddleRight, "MiddleRight"},
+                  {Engine::TextAnchor::LowerLeft, "LowerLeft"},
+                  {Engine::TextAnchor::LowerCenter, "LowerCenter"},
+                  {Engine::TextAnchor::LowerRight, "LowerRight"});

@@ -64,18 +64,19 @@ TEST_F(CorvelFacade, SuccessfulStartUpParsesLogsAndBuildsTheRegistry) {
               Corvel::NextAdNetworkForType("interstitial"));
 
     const auto messages = log.Messages();
-    ASSERT_EQ(3u, messages.size());
+    ASSERT_EQ(4u, messages.size());
     EXPECT_EQ(Prefixed("Downloading from: " + server.Url("/config.json")), messages[0]);
     EXPECT_EQ(
         0u, messages[1].find(Prefixed("{\n    \"app_id\": \"0123456789abcdef0123456789abcdef\",")));
     EXPECT_EQ(Prefixed("successfully initialized"), messages[2]);
+    EXPECT_EQ(Prefixed("CorvelAdsManagers successfully initialized"), messages[3]);
     EXPECT_NE("{}", Engine::Prefs::GetString("_corvel_config_backup"));
 }
 
 TEST_F(CorvelFacade, MetadataConvertsToTheDefaultsType) {
     ASSERT_EQ(std::optional<bool>(true), StartWith(Document("[]", Meta)));
     EXPECT_EQ(7, Corvel::GetMetadataValue("spaced", 0));
-    EXPECT_TRUE(log.Messages().back() == Prefixed("successfully initialized"));
+    EXPECT_TRUE(log.Messages().back() == Prefixed("CorvelAdsManagers successfully initialized"));
 
     EXPECT_EQ(3, Corvel::GetMetadataValue("half", 3));
     EXPECT_TRUE(

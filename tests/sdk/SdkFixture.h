@@ -6,8 +6,10 @@
 #include <string>
 
 #include "platform/engine/Log.h"
+#include "platform/services/applovin/MaxSdk.h"
 #include "sdk/Corvel.h"
 #include "sdk/CorvelSettings.h"
+#include "sdk/ads/networks/applovin/AdsNetworkApplovinMaxSdk.h"
 #include "sdk/nativemessages/NativeMessagesEvents.h"
 #include "tests/platform/net/TestServer.h"
 #include "tests/support/EngineFixture.h"
@@ -19,12 +21,18 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         corvel::Corvel::ResetState();
+        // Every start-up starts the ad network adapters, and with them the ad service.
+        Engine::Max::MaxSdk::Reset();
         NativeMessages::NativeMessagesEvents::OnDialogPopUpButtonPressed.Reset();
         std::string error;
         ASSERT_TRUE(corvel::CorvelSettings::Load(error)) << error;
+        ASSERT_TRUE(
+            corvel::Ads::Networks::ApplovinMaxSdk::AdsNetworkApplovinMaxSdk::LoadSettings(error))
+            << error;
     }
     void TearDown() override {
         corvel::Corvel::ResetState();
+        Engine::Max::MaxSdk::Reset();
         EngineFixture::TearDown();
     }
 

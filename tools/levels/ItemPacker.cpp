@@ -35,7 +35,9 @@ Engine::Rect Shifted(const Engine::Rect& rect, Engine::Vector2 by) {
 }  // namespace
 
 ItemPacker::ItemPacker(std::vector<PlacedBag> bags, float gridStep, float clearance)
-    : _bags(std::move(bags)), _gridStep(gridStep > 0.0f ? gridStep : 0.125f), _clearance(clearance) {}
+    : _bags(std::move(bags)),
+      _gridStep(gridStep > 0.0f ? gridStep : 0.125f),
+      _clearance(clearance) {}
 
 ItemPacker::Placement ItemPacker::Snap(int bag, float angle, Engine::Vector2 world) const {
     Placement placement;
@@ -47,11 +49,12 @@ ItemPacker::Placement ItemPacker::Snap(int bag, float angle, Engine::Vector2 wor
     return placement;
 }
 
-bool ItemPacker::Fits(const std::vector<Engine::Vector2>& outline, float angle, Engine::Vector2 world, int bag,
-                      const std::vector<Packed>& packed, float clearance) const {
+bool ItemPacker::Fits(const std::vector<Engine::Vector2>& outline, float angle,
+                      Engine::Vector2 world, int bag, const std::vector<Packed>& packed,
+                      float clearance) const {
     const Engine::Quaternion rotation = Engine::Quaternion::EulerZ(angle);
-    const Engine::Vector2 shifts[] = {{0.0f, 0.0f}, {clearance, 0.0f}, {-clearance, 0.0f}, {0.0f, clearance},
-                                      {0.0f, -clearance}};
+    const Engine::Vector2 shifts[] = {
+        {0.0f, 0.0f}, {clearance, 0.0f}, {-clearance, 0.0f}, {0.0f, clearance}, {0.0f, -clearance}};
     const int count = clearance > 0.0f ? 5 : 1;
     for (int s = 0; s < count; ++s) {
         const Gameplay::PolygonShape2D shape = PlaceOutline(outline, world + shifts[s], rotation);
@@ -79,8 +82,8 @@ bool ItemPacker::Fits(const std::vector<Engine::Vector2>& outline, float angle, 
     return true;
 }
 
-void ItemPacker::ScanBag(int bag, bool columnsFirst, std::vector<Candidate*>& pending, std::vector<Packed>& packed,
-                         std::vector<Placement>& out) const {
+void ItemPacker::ScanBag(int bag, bool columnsFirst, std::vector<Candidate*>& pending,
+                         std::vector<Packed>& packed, std::vector<Placement>& out) const {
     const Engine::Rect box = BoundsOf(_bags[bag].Inside);
     const Engine::Rect room = Inflate(box, -_clearance);
     // The grid points of the bag's box: upward rows scanned left to right, or (for variety
@@ -106,11 +109,12 @@ void ItemPacker::ScanBag(int bag, bool columnsFirst, std::vector<Candidate*>& pe
                 const float angle = candidate->Angles[a];
                 const Placement placement = Snap(bag, angle, points[p]);
                 if (!RectContains(room, Shifted(candidate->Boxes[a], placement.World)) ||
-                    !Fits(candidate->Source->Outline, angle, placement.World, bag, packed, _clearance)) {
+                    !Fits(candidate->Source->Outline, angle, placement.World, bag, packed,
+                          _clearance)) {
                     continue;
                 }
-                Gameplay::PolygonShape2D shape =
-                    PlaceOutline(candidate->Source->Outline, placement.World, Engine::Quaternion::EulerZ(angle));
+                Gameplay::PolygonShape2D shape = PlaceOutline(
+                    candidate->Source->Outline, placement.World, Engine::Quaternion::EulerZ(angle));
                 const Engine::Rect shapeBox = BoundsOf(shape);
                 packed.push_back({std::move(shape), shapeBox});
                 out[candidate->Index] = placement;
@@ -122,7 +126,7 @@ void ItemPacker::ScanBag(int bag, bool columnsFirst, std::vector<Candidate*>& pe
 }
 
 bool ItemPacker::Pack(const std::vector<Request>& requests, int seed, std::vector<Placement>& out,
-                      std::string& error) const {
+                      std::string& error, int attempts, int* packedSeed) const {
     out.assign(requests.size(), Placement{});
     if (_bags.empty()) {
         error = "the level has no bag";
@@ -157,8 +161,10 @@ bool ItemPacker::Pack(const std::vector<Request>& requests, int seed, std::vecto
     }
 
     std::vector<std::string> bestMissing;
-    for (int attempt = 0; attempt < MaxAttempts; ++attempt) {
-        Engine::Random::InitState(seed + attempt * 7919);
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        const int attemptSeed = seed + attempt * SeedStep;
+        Engine::Random::InitState(attemptSeed);
+        const bool columnsFirst = Engine::Random::Range(0, 2) == 1;
         std::vector<Candidate> candidates;
         for (size_t i = 0; i < requests.size(); ++i) {
             const Request& request = requests[i];
@@ -169,7 +175,8 @@ bool ItemPacker::Pack(const std::vector<Request>& requests, int seed, std::vecto
             candidate.Index = i;
             candidate.Source = &request;
             candidate.Bag = request.Bag;
-            candidate.Area = Gameplay::PolygonCollider2DUtils::CalculateSurfaceArea(request.Outline);
+            candidate.Area =
+                Gameplay::PolygonCollider2DUtils::CalculateSurfaceArea(request.Outline);
             candidate.SortKey = candidate.Area * Engine::Random::Range(0.9f, 1.1f);
             candidate.Angles = request.Angles;
             if (candidate.Angles.empty()) {
@@ -179,24 +186,27 @@ bool ItemPacker::Pack(const std::vector<Request>& requests, int seed, std::vecto
             }
             for (size_t k = candidate.Angles.size(); k > 1; --k) {
                 std::swap(candidate.Angles[k - 1],
-                          candidate.Angles[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(k)))]);
+                          candidate.Angles[static_cast<size_t>(
+                              Engine::Random::Range(0, static_cast<int>(k)))]);
             }
             for (float angle : candidate.Angles) {
-                candidate.Boxes.push_back(
-                    BoundsOf(PlaceOutline(request.Outline, {0.0f, 0.0f}, Engine::Quaternion::EulerZ(angle))));
+                candidate.Boxes.push_back(BoundsOf(PlaceOutline(
+                    request.Outline, {0.0f, 0.0f}, Engine::Quaternion::EulerZ(angle))));
             }
             candidates.push_back(std::move(candidate));
         }
-        std::stable_sort(candidates.begin(), candidates.end(),
-                         [](const Candidate& a, const Candidate& b) { return a.SortKey > b.SortKey; });
+        std::stable_sort(
+            candidates.begin(), candidates.end(),
+            [](const Candidate& a, const Candidate& b) { return a.SortKey > b.SortKey; });
 
         // Items free to go anywhere are shared out so that every bag fills to a similar share
         // of its room; what does not fit in its own bag then tries the others.
         std::vector<float> capacity(_bags.size()), assigned(_bags.size(), 0.0f);
         for (size_t b = 0; b < _bags.size(); ++b) {
-            capacity[b] = std::max(Gameplay::PolygonCollider2DUtils::CalculateSurfaceArea(_bags[b].Inside.Points) -
-                                       fixedArea[b],
-                                   1e-3f);
+            capacity[b] = std::max(
+                Gameplay::PolygonCollider2DUtils::CalculateSurfaceArea(_bags[b].Inside.Points) -
+                    fixedArea[b],
+                1e-3f);
         }
         for (Candidate& candidate : candidates) {
             if (candidate.Bag >= 0) {
@@ -209,7 +219,8 @@ bool ItemPacker::Pack(const std::vector<Request>& requests, int seed, std::vecto
             }
             size_t best = 0;
             for (size_t b = 1; b < _bags.size(); ++b) {
-                if ((assigned[b] + candidate.Area) / capacity[b] < (assigned[best] + candidate.Area) / capacity[best]) {
+                if ((assigned[b] + candidate.Area) / capacity[b] <
+                    (assigned[best] + candidate.Area) / capacity[best]) {
                     best = b;
                 }
             }
@@ -217,13 +228,13 @@ bool ItemPacker::Pack(const std::vector<Request>& requests, int seed, std::vecto
             candidate.Bag = -1 - static_cast<int>(best);  // a preference, not a rule
         }
 
-        const bool columnsFirst = attempt % 2 == 1;
         std::vector<Packed> packed = fixed;
         std::vector<Placement> placements = out;
         for (size_t b = 0; b < _bags.size(); ++b) {
             std::vector<Candidate*> pending;
             for (Candidate& candidate : candidates) {
-                if (candidate.Bag == static_cast<int>(b) || candidate.Bag == -1 - static_cast<int>(b)) {
+                if (candidate.Bag == static_cast<int>(b) ||
+                    candidate.Bag == -1 - static_cast<int>(b)) {
                     pending.push_back(&candidate);
                 }
             }
@@ -246,13 +257,16 @@ bool ItemPacker::Pack(const std::vector<Request>& requests, int seed, std::vecto
         }
         if (missing.empty()) {
             out = std::move(placements);
+            if (packedSeed) {
+                *packedSeed = attemptSeed;
+            }
             return true;
         }
         if (bestMissing.empty() || missing.size() < bestMissing.size()) {
             bestMissing = std::move(missing);
         }
     }
-    error = "no packing found in " + std::to_string(MaxAttempts) + " attempts; the best one left out";
+    error = "no packing found in " + std::to_string(attempts) + " attempts; the best one left out";
     for (const std::string& name : bestMissing) {
         error += " " + name;
     }

@@ -34,15 +34,19 @@ public:
 
     // Records keep positions to this many decimals; every place is tested as stored.
     static constexpr double PositionScale = 10000.0;
-    static constexpr int MaxAttempts = 400;
-    static constexpr int FreeAngleChoices = 6;
+    static constexpr int DefaultAttempts = 200;
+    static constexpr int FreeAngleChoices = 8;
 
     // `bags[0]` is the main bag, whose local space the hint places use.
     ItemPacker(std::vector<PlacedBag> bags, float gridStep, float clearance);
 
     // Places every request (fixed ones where they say, the others by the scan), or returns
-    // false with `error` naming what does not fit.
-    bool Pack(const std::vector<Request>& requests, int seed, std::vector<Placement>& out, std::string& error) const;
+    // false with `error` naming what does not fit. Attempt k draws from seed + k * SeedStep;
+    // `packedSeed` receives the seed of the attempt that worked, which packs at once when
+    // passed as `seed` again.
+    bool Pack(const std::vector<Request>& requests, int seed, std::vector<Placement>& out,
+              std::string& error, int attempts = DefaultAttempts, int* packedSeed = nullptr) const;
+    static constexpr int SeedStep = 7919;
 
     // A world point moved to the nearest place that a record can hold.
     Placement Snap(int bag, float angle, Engine::Vector2 world) const;
@@ -53,10 +57,10 @@ private:
         Gameplay::PolygonShape2D Shape;
         Engine::Rect Box;
     };
-    bool Fits(const std::vector<Engine::Vector2>& outline, float angle, Engine::Vector2 world, int bag,
-              const std::vector<Packed>& packed, float clearance) const;
-    void ScanBag(int bag, bool columnsFirst, std::vector<Candidate*>& pending, std::vector<Packed>& packed,
-                 std::vector<Placement>& out) const;
+    bool Fits(const std::vector<Engine::Vector2>& outline, float angle, Engine::Vector2 world,
+              int bag, const std::vector<Packed>& packed, float clearance) const;
+    void ScanBag(int bag, bool columnsFirst, std::vector<Candidate*>& pending,
+                 std::vector<Packed>& packed, std::vector<Placement>& out) const;
 
     std::vector<PlacedBag> _bags;
     float _gridStep;

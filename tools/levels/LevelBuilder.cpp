@@ -1,7 +1,7 @@
 #include "tools/levels/LevelBuilder.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -21,12 +21,17 @@ using OrderedJson = nlohmann::ordered_json;
 
 // Record numbers keep four decimals: enough for placement, short to read.
 double Number(float value) {
-    return std::round(static_cast<double>(value) * ItemPacker::PositionScale) / ItemPacker::PositionScale;
+    return std::round(static_cast<double>(value) * ItemPacker::PositionScale) /
+           ItemPacker::PositionScale;
 }
 
-OrderedJson Point(Engine::Vector2 p) { return OrderedJson::array({Number(p.x), Number(p.y)}); }
+OrderedJson Point(Engine::Vector2 p) {
+    return OrderedJson::array({Number(p.x), Number(p.y)});
+}
 
-OrderedJson Rotation(float degrees) { return OrderedJson{{"z", Number(degrees)}}; }
+OrderedJson Rotation(float degrees) {
+    return OrderedJson{{"z", Number(degrees)}};
+}
 
 std::vector<float> AnglesFor(const ItemPlan& item, RotationChoice choice) {
     if (item.Rotation) {
@@ -47,7 +52,8 @@ std::string Inline(const OrderedJson& j) {
     std::string out;
     if (j.is_object()) {
         for (auto it = j.begin(); it != j.end(); ++it) {
-            out += (out.empty() ? "" : ", ") + OrderedJson(it.key()).dump() + ": " + Inline(it.value());
+            out += (out.empty() ? "" : ", ") + OrderedJson(it.key()).dump() + ": " +
+                   Inline(it.value());
         }
         return "{" + out + "}";
     }
@@ -62,7 +68,8 @@ std::string Inline(const OrderedJson& j) {
 
 }  // namespace
 
-bool LevelBuilder::BuildLevel(const LevelPlan& plan, int worldIndex, OrderedJson& record, std::string& error) {
+bool LevelBuilder::BuildLevel(const LevelPlan& plan, int worldIndex, OrderedJson& record,
+                              std::string& error, int* packedSeed) {
     const std::string name = plan.RecordPath();
     if (plan.Bags.empty()) {
         error = name + ": the plan names no bag";
@@ -75,7 +82,8 @@ bool LevelBuilder::BuildLevel(const LevelPlan& plan, int worldIndex, OrderedJson
             error = name + ": " + error;
             return false;
         }
-        bags.push_back(PlacedBag::Place(shapes, Engine::Vector3(bag.Position), Engine::Quaternion::EulerZ(bag.Rotation)));
+        bags.push_back(PlacedBag::Place(shapes, Engine::Vector3(bag.Position),
+                                        Engine::Quaternion::EulerZ(bag.Rotation)));
     }
 
     // Every item, last-minute ones included, gets its place in the solution.
@@ -107,7 +115,8 @@ bool LevelBuilder::BuildLevel(const LevelPlan& plan, int worldIndex, OrderedJson
         requests.push_back(std::move(request));
     }
     std::vector<ItemPacker::Placement> places;
-    if (!ItemPacker(bags, plan.GridStep, plan.Clearance).Pack(requests, plan.Seed, places, error)) {
+    if (!ItemPacker(bags, plan.GridStep, plan.Clearance)
+             .Pack(requests, plan.Seed, places, error, ItemPacker::DefaultAttempts, packedSeed)) {
         error = name + ": " + error;
         return false;
     }
@@ -115,10 +124,11 @@ bool LevelBuilder::BuildLevel(const LevelPlan& plan, int worldIndex, OrderedJson
     // Start layout: loose items, then last-minute items (they arrive on a board whose other
     // items are packed, so each group only has to keep clear of itself and of the bags).
     auto boxAround = [&](size_t i) {
-        return BoundsOf(PlaceOutline(requests[i].Outline, {0.0f, 0.0f}, Engine::Quaternion::EulerZ(places[i].Angle)));
+        return BoundsOf(PlaceOutline(requests[i].Outline, {0.0f, 0.0f},
+                                     Engine::Quaternion::EulerZ(places[i].Angle)));
     };
     struct Group {
-        std::vector<size_t> Free;       // laid out by the tool
+        std::vector<size_t> Free;         // laid out by the tool
         std::vector<Engine::Rect> Fixed;  // boxes of items with a start set in the plan
     };
     Group loose, lastMinute;
@@ -129,7 +139,8 @@ bool LevelBuilder::BuildLevel(const LevelPlan& plan, int worldIndex, OrderedJson
         }
         if (items[i]->Start) {
             const Engine::Rect box = boxAround(i);
-            group.Fixed.push_back({box.x + items[i]->Start->x, box.y + items[i]->Start->y, box.width, box.height});
+            group.Fixed.push_back(
+                {box.x + items[i]->Start->x, box.y + items[i]->Start->y, box.width, box.height});
         } else {
             group.Free.push_back(i);
         }
@@ -164,11 +175,16 @@ bool LevelBuilder::BuildLevel(const LevelPlan& plan, int worldIndex, OrderedJson
     float cameraSize = 0.0f;
     for (float size : cameraSizes) {
         const Engine::Rect usable = ScreenArea::Usable(size);
-        bool bagsShown = true;
+        bool shown = true;
         for (const PlacedBag& bag : bags) {
-            bagsShown = bagsShown && RectContains(usable, bag.Box);
+            shown = shown && RectContains(usable, bag.Box);
         }
-        if (bagsShown && arrange(loose, usable) && arrange(lastMinute, usable)) {
+        for (const Group* group : {&loose, &lastMinute}) {
+            for (const Engine::Rect& box : group->Fixed) {
+                shown = shown && RectContains(usable, box);
+            }
+        }
+        if (shown && arrange(loose, usable) && arrange(lastMinute, usable)) {
             cameraSize = size;
             break;
         }
@@ -197,13 +213,15 @@ bool LevelBuilder::BuildLevel(const LevelPlan& plan, int worldIndex, OrderedJson
     record["FreeDustBinUsages"] = plan.FreeDustBinUsages;
     record["DustBinDisabled"] = plan.DustBinDisabled;
     record["BagPrefab"] = plan.Bags[0].Prefab.Path;
-    record["BagPosition"] = OrderedJson::array({Number(plan.Bags[0].Position.x), Number(plan.Bags[0].Position.y), 0.0});
+    record["BagPosition"] =
+        OrderedJson::array({Number(plan.Bags[0].Position.x), Number(plan.Bags[0].Position.y), 0.0});
     record["BagRotation"] = Rotation(plan.Bags[0].Rotation);
     record["AdditionalBags"] = OrderedJson::array();
     for (size_t b = 1; b < plan.Bags.size(); ++b) {
         record["AdditionalBags"].push_back(
             {{"BagPrefab", plan.Bags[b].Prefab.Path},
-             {"BagPosition", OrderedJson::array({Number(plan.Bags[b].Position.x), Number(plan.Bags[b].Position.y), 0.0})},
+             {"BagPosition", OrderedJson::array({Number(plan.Bags[b].Position.x),
+                                                 Number(plan.Bags[b].Position.y), 0.0})},
              {"BagRotation", Rotation(plan.Bags[b].Rotation)}});
     }
     record["CameraOrthographicSize"] = Number(cameraSize);
@@ -212,16 +230,18 @@ bool LevelBuilder::BuildLevel(const LevelPlan& plan, int worldIndex, OrderedJson
     record["LastMinuteItems"] = OrderedJson::array();
     for (size_t i = 0; i < items.size(); ++i) {
         const std::string& item = items[i]->Item.Path;
-        record["Hints"].push_back(
-            {{"Item", item}, {"Position", Point(places[i].MainLocal)}, {"Rotation", Rotation(places[i].Angle)}});
+        record["Hints"].push_back({{"Item", item},
+                                   {"Position", Point(places[i].MainLocal)},
+                                   {"Rotation", Rotation(places[i].Angle)}});
         if (i < plan.Items.size()) {
             record["ItemsToSpawn"].push_back({{"Item", item},
                                               {"Position", Point(starts[i])},
                                               {"Rotation", Rotation(places[i].Angle)},
                                               {"BlockMovement", items[i]->PrePacked}});
         } else {
-            record["LastMinuteItems"].push_back(
-                {{"Item", item}, {"Position", Point(starts[i])}, {"Rotation", Rotation(places[i].Angle)}});
+            record["LastMinuteItems"].push_back({{"Item", item},
+                                                 {"Position", Point(starts[i])},
+                                                 {"Rotation", Rotation(places[i].Angle)}});
         }
     }
 
@@ -251,7 +271,8 @@ OrderedJson LevelBuilder::BuildWorld(const WorldPlan& plan) {
     world["type"] = Gameplay::Levels::World::RecordType;
     world["WorldIndex"] = plan.WorldIndex;
     world["WorldNameLocalizationKey"] = plan.WorldNameLocalizationKey;
-    world["AirplaneSkin"] = Engine::FieldTraits<Gameplay::Animations::AirplaneSkins>::NameOf(plan.AirplaneSkin);
+    world["AirplaneSkin"] =
+        Engine::FieldTraits<Gameplay::Animations::AirplaneSkins>::NameOf(plan.AirplaneSkin);
     world["Levels"] = OrderedJson::array();
     for (const LevelPlan& level : plan.Levels) {
         world["Levels"].push_back(level.RecordPath());
@@ -259,7 +280,8 @@ OrderedJson LevelBuilder::BuildWorld(const WorldPlan& plan) {
     return world;
 }
 
-bool LevelBuilder::BuildAll(const WorldPlan& plan, const std::vector<int>& only, std::vector<std::string>& log) {
+bool LevelBuilder::BuildAll(const WorldPlan& plan, const std::vector<int>& only,
+                            std::vector<std::string>& log) {
     auto write = [&](const std::string& contentPath, const OrderedJson& record) {
         const std::filesystem::path file = Engine::Content::Resolve(contentPath);
         std::error_code ec;
@@ -279,7 +301,8 @@ bool LevelBuilder::BuildAll(const WorldPlan& plan, const std::vector<int>& only,
         }
         OrderedJson record;
         std::string error;
-        if (!BuildLevel(level, plan.WorldIndex, record, error)) {
+        int packedSeed = level.Seed;
+        if (!BuildLevel(level, plan.WorldIndex, record, error, &packedSeed)) {
             log.push_back(error);
             ok = false;
             continue;
@@ -287,9 +310,13 @@ bool LevelBuilder::BuildAll(const WorldPlan& plan, const std::vector<int>& only,
         ok = write(level.RecordPath(), record) && ok;
         char line[160];
         std::snprintf(line, sizeof line, "%s: %zu items, %zu last-minute, %zu bag(s), camera %g",
-                      level.RecordPath().c_str(), level.Items.size(), level.LastMinuteItems.size(), level.Bags.size(),
-                      record["CameraOrthographicSize"].get<double>());
+                      level.RecordPath().c_str(), level.Items.size(), level.LastMinuteItems.size(),
+                      level.Bags.size(), record["CameraOrthographicSize"].get<double>());
         log.push_back(line);
+        if (packedSeed != level.Seed) {
+            log.push_back("  packed with Seed " + std::to_string(packedSeed) +
+                          "; give the plan that seed and the level builds at once, unchanged");
+        }
     }
     ok = write(plan.File, BuildWorld(plan)) && ok;
     return ok;

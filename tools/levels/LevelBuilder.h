@@ -18,14 +18,17 @@ public:
     static constexpr float LargestCameraSize = 12.0f;
     static constexpr float CameraSizeStep = 0.25f;
 
-    // The Level record of one planned level, or false with `error`.
-    static bool BuildLevel(const LevelPlan& plan, int worldIndex, nlohmann::ordered_json& record, std::string& error);
+    // The Level record of one planned level, or false with `error`. `packedSeed` receives
+    // the seed that packed it (the plan's, or a later one the packer went on to).
+    static bool BuildLevel(const LevelPlan& plan, int worldIndex, nlohmann::ordered_json& record,
+                           std::string& error, int* packedSeed = nullptr);
     // The World record listing the plan's levels in order.
     static nlohmann::ordered_json BuildWorld(const WorldPlan& plan);
     // Builds, checks and writes every record of the plan into the content folder; `only`
     // limits the levels rebuilt (the world record is always written). Progress and problems go
     // to the log lines; false when any level failed.
-    static bool BuildAll(const WorldPlan& plan, const std::vector<int>& only, std::vector<std::string>& log);
+    static bool BuildAll(const WorldPlan& plan, const std::vector<int>& only,
+                         std::vector<std::string>& log);
 
     // Record text: one key per line, each list entry on a line of its own.
     static std::string Format(const nlohmann::ordered_json& record);

@@ -19,7 +19,8 @@ enum class RotationChoice { None, Quarter, Free };
 }  // namespace Tools::Levels
 
 LUGORA_ENUM_NAMES(Tools::Levels::RotationChoice, {Tools::Levels::RotationChoice::None, "None"},
-                  {Tools::Levels::RotationChoice::Quarter, "Quarter"}, {Tools::Levels::RotationChoice::Free, "Free"});
+                  {Tools::Levels::RotationChoice::Quarter, "Quarter"},
+                  {Tools::Levels::RotationChoice::Free, "Free"});
 
 namespace Engine {
 // Optional plan fields: absent means "let the tool decide".
@@ -34,7 +35,9 @@ struct FieldTraits<std::optional<T>> {
         FieldTraits<T>::Load(j, value, ctx);
         v = value;
     }
-    static Json Dump(const std::optional<T>& v) { return v ? FieldTraits<T>::Dump(*v) : Json(nullptr); }
+    static Json Dump(const std::optional<T>& v) {
+        return v ? FieldTraits<T>::Dump(*v) : Json(nullptr);
+    }
 };
 }  // namespace Engine
 
@@ -79,11 +82,12 @@ struct LevelPlan {
     bool FreeDustBin = false;
     int FreeDustBinUsages = 0;
     bool DustBinDisabled = false;
-    std::optional<float> CameraOrthographicSize;  // the smallest size that frames everything when absent
-    std::vector<BagPlan> Bags;                    // the main bag first
+    std::optional<float>
+        CameraOrthographicSize;  // the smallest size that frames everything when absent
+    std::vector<BagPlan> Bags;   // the main bag first
     RotationChoice Rotations = RotationChoice::None;
-    float GridStep = 0.125f;   // spacing of the places the packer tries
-    float Clearance = 0.04f;   // free space the packer keeps around packed items
+    float GridStep = 0.1f;    // spacing of the places the packer tries
+    float Clearance = 0.03f;  // free space the packer keeps around packed items
     std::vector<ItemPlan> Items;
     std::vector<ItemPlan> LastMinuteItems;
 
@@ -112,7 +116,8 @@ struct WorldPlan {
     std::string File;  // content path of the World record
     int WorldIndex = 0;
     std::string WorldNameLocalizationKey;
-    Gameplay::Animations::AirplaneSkins AirplaneSkin = Gameplay::Animations::AirplaneSkins::Airplane;
+    Gameplay::Animations::AirplaneSkins AirplaneSkin =
+        Gameplay::Animations::AirplaneSkins::Airplane;
     std::vector<LevelPlan> Levels;
 
     void Fields(Engine::FieldVisitor& v) {

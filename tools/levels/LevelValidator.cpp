@@ -22,7 +22,8 @@ using Gameplay::Levels::Level;
 using Gameplay::Levels::World;
 
 std::string Describe(const char* list, size_t index, const Level::ItemInfo& info) {
-    return std::string(list) + "[" + std::to_string(index) + "] (" + (info.Item ? info.Item.Path : "no item") + ")";
+    return std::string(list) + "[" + std::to_string(index) + "] (" +
+           (info.Item ? info.Item.Path : "no item") + ")";
 }
 
 PolygonShape2D BoxShape(const Engine::Rect& r) {
@@ -69,8 +70,8 @@ private:
         }
     }
 
-    bool ReadBag(const Engine::TemplateRef& prefab, Engine::Vector3 position, Engine::Quaternion rotation,
-                 const std::string& what) {
+    bool ReadBag(const Engine::TemplateRef& prefab, Engine::Vector3 position,
+                 Engine::Quaternion rotation, const std::string& what) {
         TemplateShapes shapes;
         std::string error;
         if (prefab.Empty()) {
@@ -101,16 +102,20 @@ private:
         bool ok = ReadBag(_level.BagPrefab, _level.BagPosition, _level.BagRotation, "the main bag");
         for (size_t i = 0; i < _level.AdditionalBags.size(); ++i) {
             const auto& bag = _level.AdditionalBags[i];
-            ok = ReadBag(bag.BagPrefab, bag.BagPosition, bag.BagRotation, "AdditionalBags[" + std::to_string(i) + "]") &&
+            ok = ReadBag(bag.BagPrefab, bag.BagPosition, bag.BagRotation,
+                         "AdditionalBags[" + std::to_string(i) + "]") &&
                  ok;
         }
         if (ok && _level.FreeHint) {
             // A level that opens with a tip never opens the help popup that a free hint offers.
-            const bool prePacked = std::any_of(_level.ItemsToSpawn.begin(), _level.ItemsToSpawn.end(),
-                                               [](const Level::ItemInfo& i) { return i.BlockMovement; });
+            const bool prePacked =
+                std::any_of(_level.ItemsToSpawn.begin(), _level.ItemsToSpawn.end(),
+                            [](const Level::ItemInfo& i) { return i.BlockMovement; });
             if (prePacked || _bagHasChildren[0] || !_level.AdditionalBags.empty()) {
-                Problem("FreeHint is set but the level opens with a tip (pre-packed items, a divider or more "
-                        "bags), so the free hint is never offered");
+                Problem(
+                    "FreeHint is set but the level opens with a tip (pre-packed items, a divider "
+                    "or more "
+                    "bags), so the free hint is never offered");
             }
         }
         return ok;
@@ -120,7 +125,8 @@ private:
         const Engine::Rect usable = ScreenArea::Usable(_level.CameraOrthographicSize);
         for (size_t b = 0; b < _bags.size(); ++b) {
             if (!RectContains(usable, _bags[b].Box)) {
-                Problem(_bagNames[b] + " is not fully on screen clear of the level label and the buttons");
+                Problem(_bagNames[b] +
+                        " is not fully on screen clear of the level label and the buttons");
             }
             for (size_t o = b + 1; o < _bags.size(); ++o) {
                 if (RectsTouch(_bags[b].Box, _bags[o].Box)) {
@@ -218,7 +224,8 @@ private:
             if (used[h] || hint.Item->Prefab.Path != item.Item->Prefab.Path) {
                 continue;
             }
-            if (std::fabs(hint.Rotation.EulerZ() - item.Rotation.EulerZ()) < LevelValidator::HintAngleTolerance) {
+            if (std::fabs(hint.Rotation.EulerZ() - item.Rotation.EulerZ()) <
+                LevelValidator::HintAngleTolerance) {
                 used[h] = true;
                 return h;
             }
@@ -228,11 +235,15 @@ private:
 
     // A pre-packed item can never be moved, so where it starts must already count as packed.
     void CheckPrePacked(const Level::ItemInfo& item, const std::string& what, size_t hint) {
-        if (Engine::Vector2::Distance(item.Position, HintWorld(_level.Hints[hint])) > LevelValidator::PrePackedTolerance) {
-            Problem("pre-packed " + what + " does not start in its place " + Describe("Hints", hint, _level.Hints[hint]));
+        if (Engine::Vector2::Distance(item.Position, HintWorld(_level.Hints[hint])) >
+            LevelValidator::PrePackedTolerance) {
+            Problem("pre-packed " + what + " does not start in its place " +
+                    Describe("Hints", hint, _level.Hints[hint]));
         }
         const PolygonShape2D shape = PlaceOutline(OutlineOf(item), item.Position, item.Rotation);
-        if (std::none_of(_bags.begin(), _bags.end(), [&](const PlacedBag& bag) { return shape.IsShapeFullyInside(bag.Inside); })) {
+        if (std::none_of(_bags.begin(), _bags.end(), [&](const PlacedBag& bag) {
+                return shape.IsShapeFullyInside(bag.Inside);
+            })) {
             Problem("pre-packed " + what + " does not start fully inside a bag");
         }
         for (size_t b = 0; b < _bags.size(); ++b) {
@@ -244,8 +255,10 @@ private:
         }
         for (size_t h = 0; h < _level.Hints.size(); ++h) {
             const Level::ItemInfo& other = _level.Hints[h];
-            if (h != hint && shape.OverlapsWith(PlaceOutline(OutlineOf(other), HintWorld(other), other.Rotation))) {
-                Problem("pre-packed " + what + " starts over the place of " + Describe("Hints", h, other));
+            if (h != hint && shape.OverlapsWith(PlaceOutline(OutlineOf(other), HintWorld(other),
+                                                             other.Rotation))) {
+                Problem("pre-packed " + what + " starts over the place of " +
+                        Describe("Hints", h, other));
             }
         }
     }
@@ -268,7 +281,8 @@ private:
         for (size_t i = 0; i < _level.LastMinuteItems.size(); ++i) {
             const Level::ItemInfo& item = _level.LastMinuteItems[i];
             if (!TakeHint(item, used)) {
-                Problem(Describe("LastMinuteItems", i, item) + " has no place in the solution (Hints)");
+                Problem(Describe("LastMinuteItems", i, item) +
+                        " has no place in the solution (Hints)");
             }
         }
         for (size_t h = 0; h < used.size(); ++h) {
@@ -286,7 +300,8 @@ private:
                 continue;
             }
             const std::string what = Describe(name, i, list[i]);
-            PolygonShape2D shape = PlaceOutline(OutlineOf(list[i]), list[i].Position, list[i].Rotation);
+            PolygonShape2D shape =
+                PlaceOutline(OutlineOf(list[i]), list[i].Position, list[i].Rotation);
             if (!RectContains(usable, BoundsOf(shape))) {
                 Problem(what + " starts off screen or under the level label or buttons");
             }
@@ -324,7 +339,8 @@ const T* LoadRecord(const std::string& path, std::vector<std::string>& problems)
 }
 
 void CheckWorlds(const std::vector<std::pair<std::string, const World*>>& worlds,
-                 const std::vector<std::pair<std::string, const Level*>>& levels, std::vector<std::string>& problems) {
+                 const std::vector<std::pair<std::string, const Level*>>& levels,
+                 std::vector<std::string>& problems) {
     if (worlds.empty()) {
         problems.push_back("Levels: there is no World record");
     }
@@ -332,14 +348,16 @@ void CheckWorlds(const std::vector<std::pair<std::string, const World*>>& worlds
     std::set<std::string> listed;
     for (const auto& [path, world] : worlds) {
         if (!worldIndexes.insert(world->WorldIndex).second) {
-            problems.push_back(path + ": another world has WorldIndex " + std::to_string(world->WorldIndex));
+            problems.push_back(path + ": another world has WorldIndex " +
+                               std::to_string(world->WorldIndex));
         }
         if (world->Levels.empty()) {
             problems.push_back(path + ": the world has no levels");
         }
         for (size_t i = 0; i < world->Levels.size(); ++i) {
             const auto& ref = world->Levels[i];
-            const std::string what = path + ": Levels[" + std::to_string(i) + "] (" + ref.Path + ")";
+            const std::string what =
+                path + ": Levels[" + std::to_string(i) + "] (" + ref.Path + ")";
             if (!ref) {
                 problems.push_back(what + " names no level");
                 continue;
@@ -348,11 +366,13 @@ void CheckWorlds(const std::vector<std::pair<std::string, const World*>>& worlds
                 problems.push_back(what + " is listed twice");
             }
             if (ref->WorldIndex != world->WorldIndex) {
-                problems.push_back(what + " has WorldIndex " + std::to_string(ref->WorldIndex) + ", not the world's " +
-                                   std::to_string(world->WorldIndex));
+                problems.push_back(what + " has WorldIndex " + std::to_string(ref->WorldIndex) +
+                                   ", not the world's " + std::to_string(world->WorldIndex));
             }
-            if (i > 0 && world->Levels[i - 1] && ref->LevelIndex != world->Levels[i - 1]->LevelIndex + 1) {
-                problems.push_back(what + " does not follow the level before it: its LevelIndex is " +
+            if (i > 0 && world->Levels[i - 1] &&
+                ref->LevelIndex != world->Levels[i - 1]->LevelIndex + 1) {
+                problems.push_back(what +
+                                   " does not follow the level before it: its LevelIndex is " +
                                    std::to_string(ref->LevelIndex));
             }
         }
@@ -371,8 +391,9 @@ void CheckWorlds(const std::vector<std::pair<std::string, const World*>>& worlds
     std::set<std::pair<int, int>> seen;
     for (const auto& [path, level] : levels) {
         if (!seen.insert({level->WorldIndex, level->LevelIndex}).second) {
-            problems.push_back(path + ": another level of world " + std::to_string(level->WorldIndex) +
-                               " has LevelIndex " + std::to_string(level->LevelIndex));
+            problems.push_back(path + ": another level of world " +
+                               std::to_string(level->WorldIndex) + " has LevelIndex " +
+                               std::to_string(level->LevelIndex));
         }
         if (!listed.count(path)) {
             problems.push_back(path + ": the level belongs to no world");
@@ -380,7 +401,8 @@ void CheckWorlds(const std::vector<std::pair<std::string, const World*>>& worlds
     }
 }
 
-void CheckWorldNames(const std::vector<std::pair<std::string, const World*>>& worlds, std::vector<std::string>& problems) {
+void CheckWorldNames(const std::vector<std::pair<std::string, const World*>>& worlds,
+                     std::vector<std::string>& problems) {
     for (const std::string& path : Engine::Content::List("Localization", ".json")) {
         const auto* table = LoadRecord<Localization::LocalizationData>(path, problems);
         if (!table) {
@@ -389,8 +411,8 @@ void CheckWorldNames(const std::vector<std::pair<std::string, const World*>>& wo
         for (const auto& [worldPath, world] : worlds) {
             std::string text;
             if (!table->GetTextValue(world->WorldNameLocalizationKey, text)) {
-                problems.push_back(worldPath + ": WorldNameLocalizationKey \"" + world->WorldNameLocalizationKey +
-                                   "\" has no text in " + path);
+                problems.push_back(worldPath + ": WorldNameLocalizationKey \"" +
+                                   world->WorldNameLocalizationKey + "\" has no text in " + path);
             }
         }
     }
@@ -433,10 +455,14 @@ std::vector<std::string> LevelValidator::CheckItem(const ItemData& item, const s
         minY = std::min(minY, p.y);
         maxY = std::max(maxY, p.y);
     }
-    auto near = [](float a, float b) { return std::fabs(a - b) <= 1e-4f * std::max(1.0f, std::fabs(b)); };
+    auto near = [](float a, float b) {
+        return std::fabs(a - b) <= 1e-4f * std::max(1.0f, std::fabs(b));
+    };
     if (!near(item.SurfaceArea, area) || !near(item.RectWidth, std::fabs(minX) + std::fabs(maxX)) ||
         !near(item.RectHeight, std::fabs(minY) + std::fabs(maxY))) {
-        problems.push_back(name + ": SurfaceArea, RectWidth or RectHeight do not match the outline; measure it again");
+        problems.push_back(
+            name +
+            ": SurfaceArea, RectWidth or RectHeight do not match the outline; measure it again");
     }
     return problems;
 }
@@ -458,7 +484,8 @@ std::vector<std::string> LevelValidator::CheckContent() {
                 worlds.emplace_back(path, world);
             }
         } else {
-            problems.push_back(path + ": neither a Level nor a World record" + (error.empty() ? "" : ": " + error));
+            problems.push_back(path + ": neither a Level nor a World record" +
+                               (error.empty() ? "" : ": " + error));
         }
     }
     if (levels.empty()) {

@@ -20,9 +20,11 @@ public:
     static constexpr float PrePackedTolerance = 1e-3f;
 
     // What is wrong with one level; `name` (its content path) starts every line.
-    static std::vector<std::string> CheckLevel(const Gameplay::Levels::Level& level, const std::string& name);
+    static std::vector<std::string> CheckLevel(const Gameplay::Levels::Level& level,
+                                               const std::string& name);
     // What is wrong with one item kind: its template, outline and measurements.
-    static std::vector<std::string> CheckItem(const Gameplay::Levels::ItemData& item, const std::string& name);
+    static std::vector<std::string> CheckItem(const Gameplay::Levels::ItemData& item,
+                                              const std::string& name);
     // Everything in the content folder: records of "Levels" and "Items" that do not load,
     // every level and item kind, the worlds and their levels, the world names' texts.
     static std::vector<std::string> CheckContent();

@@ -26,7 +26,8 @@ bool RectsTouch(const Engine::Rect& a, const Engine::Rect& b) {
 }
 
 Engine::Rect Inflate(const Engine::Rect& rect, float margin) {
-    return {rect.x - margin, rect.y - margin, rect.width + 2.0f * margin, rect.height + 2.0f * margin};
+    return {rect.x - margin, rect.y - margin, rect.width + 2.0f * margin,
+            rect.height + 2.0f * margin};
 }
 
 }  // namespace Tools::Levels

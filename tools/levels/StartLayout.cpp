@@ -20,7 +20,8 @@ struct Cell {
     float Used = 0.0f;  // area of the item boxes taken
 
     float RowsHeight() const {
-        return std::accumulate(Rows.begin(), Rows.end(), 0.0f, [](float sum, const Row& r) { return sum + r.Height; });
+        return std::accumulate(Rows.begin(), Rows.end(), 0.0f,
+                               [](float sum, const Row& r) { return sum + r.Height; });
     }
     // Rows and items are spread with equal space around each, so `n` items need `n` gaps.
     bool FitsInLastRow(float width, float height) const {
@@ -29,12 +30,14 @@ struct Cell {
         }
         const Row& last = Rows.back();
         const float rowsHeight = RowsHeight() - last.Height + std::max(last.Height, height);
-        return last.Width + width + static_cast<float>(last.Items.size() + 1) * StartLayout::Gap <= Area.width &&
+        return last.Width + width + static_cast<float>(last.Items.size() + 1) * StartLayout::Gap <=
+                   Area.width &&
                rowsHeight + static_cast<float>(Rows.size()) * StartLayout::Gap <= Area.height;
     }
     bool FitsInNewRow(float width, float height) const {
         return width + StartLayout::Gap <= Area.width &&
-               RowsHeight() + height + static_cast<float>(Rows.size() + 1) * StartLayout::Gap <= Area.height;
+               RowsHeight() + height + static_cast<float>(Rows.size() + 1) * StartLayout::Gap <=
+                   Area.height;
     }
 };
 
@@ -98,8 +101,9 @@ std::vector<Cell> FreeCells(const std::vector<Engine::Rect>& obstacles, const En
 
 }  // namespace
 
-bool StartLayout::Arrange(const std::vector<Engine::Rect>& boxes, const std::vector<Engine::Rect>& obstacles,
-                          const Engine::Rect& area, std::vector<Engine::Vector2>& pivots) {
+bool StartLayout::Arrange(const std::vector<Engine::Rect>& boxes,
+                          const std::vector<Engine::Rect>& obstacles, const Engine::Rect& area,
+                          std::vector<Engine::Vector2>& pivots) {
     std::vector<Engine::Rect> blocked;
     for (const Engine::Rect& o : obstacles) {
         blocked.push_back(Inflate(o, Gap));
@@ -144,11 +148,13 @@ bool StartLayout::Arrange(const std::vector<Engine::Rect>& boxes, const std::vec
         if (cell.Rows.empty()) {
             continue;
         }
-        const float rowSpace = (cell.Area.height - cell.RowsHeight()) / static_cast<float>(cell.Rows.size());
+        const float rowSpace =
+            (cell.Area.height - cell.RowsHeight()) / static_cast<float>(cell.Rows.size());
         float top = cell.Area.yMax() - rowSpace * 0.5f;
         for (const Cell::Row& row : cell.Rows) {
             const float centreY = top - row.Height * 0.5f;
-            const float itemSpace = (cell.Area.width - row.Width) / static_cast<float>(row.Items.size());
+            const float itemSpace =
+                (cell.Area.width - row.Width) / static_cast<float>(row.Items.size());
             float left = cell.Area.x + itemSpace * 0.5f;
             for (size_t item : row.Items) {
                 const Engine::Rect& box = boxes[item];

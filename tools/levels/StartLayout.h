@@ -17,8 +17,9 @@ public:
     // `boxes`: each item's bounds around its pivot (at its start rotation). `obstacles`: what
     // items must keep `Gap` away from. Fills `pivots` with the items' positions, or returns
     // false when they do not all fit into `area`.
-    static bool Arrange(const std::vector<Engine::Rect>& boxes, const std::vector<Engine::Rect>& obstacles,
-                        const Engine::Rect& area, std::vector<Engine::Vector2>& pivots);
+    static bool Arrange(const std::vector<Engine::Rect>& boxes,
+                        const std::vector<Engine::Rect>& obstacles, const Engine::Rect& area,
+                        std::vector<Engine::Vector2>& pivots);
 };
 
 }  // namespace Tools::Levels

@@ -16,7 +16,8 @@ struct LocalTransform {
     Engine::Vector3 Scale{1.0f, 1.0f, 1.0f};
 
     Engine::Vector2 Apply(Engine::Vector2 p) const {
-        Engine::Vector3 moved = Position + Rotation * Engine::Vector3::Scale(Scale, Engine::Vector3(p));
+        Engine::Vector3 moved =
+            Position + Rotation * Engine::Vector3::Scale(Scale, Engine::Vector3(p));
         return moved.XY();
     }
 };
@@ -46,8 +47,8 @@ bool ReadTransform(const Engine::Json& object, LocalTransform& out, Engine::Load
 }
 
 // The object's PolygonCollider2D, if any: its points and offset.
-bool ReadOutline(const Engine::Json& object, std::vector<Engine::Vector2>& points, Engine::Vector2& offset,
-                 Engine::LoadContext& ctx) {
+bool ReadOutline(const Engine::Json& object, std::vector<Engine::Vector2>& points,
+                 Engine::Vector2& offset, Engine::LoadContext& ctx) {
     if (!object.contains("components") || !object["components"].is_array()) {
         return false;
     }
@@ -61,7 +62,8 @@ bool ReadOutline(const Engine::Json& object, std::vector<Engine::Vector2>& point
         ctx.PushIndex(i);
         if (component.contains("Points")) {
             ctx.Push("Points");
-            Engine::FieldTraits<std::vector<Engine::Vector2>>::Load(component["Points"], points, ctx);
+            Engine::FieldTraits<std::vector<Engine::Vector2>>::Load(component["Points"], points,
+                                                                    ctx);
             ctx.Pop();
         }
         if (component.contains("Offset")) {
@@ -108,7 +110,8 @@ void ReadChildren(const Engine::Json& object, const std::vector<LocalTransform>&
 
 }  // namespace
 
-bool TemplateShapes::Read(const std::string& templatePath, TemplateShapes& out, std::string& error) {
+bool TemplateShapes::Read(const std::string& templatePath, TemplateShapes& out,
+                          std::string& error) {
     out = TemplateShapes{};
     out.Path = templatePath;
     const Engine::Json* document = Engine::SceneLoader::TemplateJson(templatePath, error);
@@ -130,7 +133,8 @@ bool TemplateShapes::Read(const std::string& templatePath, TemplateShapes& out, 
         for (const Engine::Json& component : (*document)["components"]) {
             std::string type = component.is_object() ? component.value("type", "") : "";
             out.ComponentTypes.push_back(type);
-            if (type == "SpriteRenderer" && component.contains("Sprite") && component["Sprite"].is_string()) {
+            if (type == "SpriteRenderer" && component.contains("Sprite") &&
+                component["Sprite"].is_string()) {
                 out.Sprite = component["Sprite"].get<std::string>();
             }
         }
@@ -160,7 +164,8 @@ bool TemplateShapes::HasComponent(const std::string& type) const {
     return std::find(ComponentTypes.begin(), ComponentTypes.end(), type) != ComponentTypes.end();
 }
 
-PlacedBag PlacedBag::Place(const TemplateShapes& bag, Engine::Vector3 position, Engine::Quaternion rotation) {
+PlacedBag PlacedBag::Place(const TemplateShapes& bag, Engine::Vector3 position,
+                           Engine::Quaternion rotation) {
     PlacedBag placed;
     placed.Position = position;
     placed.Rotation = rotation;
@@ -174,10 +179,13 @@ PlacedBag PlacedBag::Place(const TemplateShapes& bag, Engine::Vector3 position, 
         }
         placed.Dividers.emplace_back(std::move(world));
     }
-    const Engine::Rect local = bag.SpriteBox.width > 0.0f ? bag.SpriteBox : BoundsOf(Gameplay::PolygonShape2D(bag.Outline));
+    const Engine::Rect local = bag.SpriteBox.width > 0.0f
+                                   ? bag.SpriteBox
+                                   : BoundsOf(Gameplay::PolygonShape2D(bag.Outline));
     std::vector<Engine::Vector2> corners;
-    for (Engine::Vector2 corner : {Engine::Vector2{local.x, local.y}, Engine::Vector2{local.xMax(), local.y},
-                                   Engine::Vector2{local.xMax(), local.yMax()}, Engine::Vector2{local.x, local.yMax()}}) {
+    for (Engine::Vector2 corner :
+         {Engine::Vector2{local.x, local.y}, Engine::Vector2{local.xMax(), local.y},
+          Engine::Vector2{local.xMax(), local.yMax()}, Engine::Vector2{local.x, local.yMax()}}) {
         corners.push_back(placed.ToWorld(Engine::Vector3(corner)).XY());
     }
     placed.Box = BoundsOf(Gameplay::PolygonShape2D(std::move(corners)));
@@ -193,8 +201,8 @@ Engine::Vector3 PlacedBag::ToLocal(Engine::Vector3 world) const {
     return {unrotated.x / Scale.x, unrotated.y / Scale.y, unrotated.z / Scale.z};
 }
 
-Gameplay::PolygonShape2D PlaceOutline(const std::vector<Engine::Vector2>& outline, Engine::Vector2 position,
-                                      Engine::Quaternion rotation) {
+Gameplay::PolygonShape2D PlaceOutline(const std::vector<Engine::Vector2>& outline,
+                                      Engine::Vector2 position, Engine::Quaternion rotation) {
     Gameplay::PolygonShape2D shape(outline);
     shape.ApplyTransformation(Engine::Vector3(position), rotation);
     return shape;

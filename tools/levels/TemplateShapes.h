@@ -41,15 +41,16 @@ struct PlacedBag {
     std::vector<Gameplay::PolygonShape2D> Dividers;
     Engine::Rect Box;  // axis-aligned bounds of the bag's picture (of its outline without one)
 
-    static PlacedBag Place(const TemplateShapes& bag, Engine::Vector3 position, Engine::Quaternion rotation);
+    static PlacedBag Place(const TemplateShapes& bag, Engine::Vector3 position,
+                           Engine::Quaternion rotation);
     // A point of the bag's local space in the world, the way the spawner converts hint places.
     Engine::Vector3 ToWorld(Engine::Vector3 local) const;
     Engine::Vector3 ToLocal(Engine::Vector3 world) const;
 };
 
 // An item outline placed as the board places an item: rotated about its pivot, then moved.
-Gameplay::PolygonShape2D PlaceOutline(const std::vector<Engine::Vector2>& outline, Engine::Vector2 position,
-                                      Engine::Quaternion rotation);
+Gameplay::PolygonShape2D PlaceOutline(const std::vector<Engine::Vector2>& outline,
+                                      Engine::Vector2 position, Engine::Quaternion rotation);
 // Axis-aligned bounds of a shape's points.
 Engine::Rect BoundsOf(const Gameplay::PolygonShape2D& shape);
 

@@ -7,7 +7,8 @@
 
 namespace Engine {
 
-std::unique_ptr<Window> Window::Open(const std::string& title, int width, int height, std::string& error) {
+std::unique_ptr<Window> Window::Open(const std::string& title, int width, int height,
+                                     std::string& error) {
     // Scaled textures are filtered, so sprites and text stay smooth at any size.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -15,15 +16,16 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
         return nullptr;
     }
     std::unique_ptr<Window> window(new Window());
-    window->_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    window->_window =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                         height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window->_window == nullptr) {
         error = std::string("cannot open the window: ") + SDL_GetError();
         return nullptr;
     }
     SDL_SetWindowMinimumSize(window->_window, 180, 320);
-    window->_renderer =
-        SDL_CreateRenderer(window->_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    window->_renderer = SDL_CreateRenderer(window->_window, -1,
+                                           SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (window->_renderer == nullptr) {
         window->_renderer = SDL_CreateRenderer(window->_window, -1, SDL_RENDERER_SOFTWARE);
     }
@@ -32,7 +34,8 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
         return nullptr;
     }
     SDL_RendererInfo info;
-    window->_vsync = SDL_GetRendererInfo(window->_renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+    window->_vsync = SDL_GetRendererInfo(window->_renderer, &info) == 0 &&
+                     (info.flags & SDL_RENDERER_PRESENTVSYNC);
     window->UpdateScreenSize();
     return window;
 }
@@ -60,9 +63,12 @@ Vector2 Window::ToScreen(int x, int y) const {
     int windowWidth = 1;
     int windowHeight = 1;
     SDL_GetWindowSize(_window, &windowWidth, &windowHeight);
-    const float sx = static_cast<float>(Screen::Width()) / static_cast<float>(std::max(1, windowWidth));
-    const float sy = static_cast<float>(Screen::Height()) / static_cast<float>(std::max(1, windowHeight));
-    return {(static_cast<float>(x) + 0.5f) * sx, static_cast<float>(Screen::Height()) - (static_cast<float>(y) + 0.5f) * sy};
+    const float sx =
+        static_cast<float>(Screen::Width()) / static_cast<float>(std::max(1, windowWidth));
+    const float sy =
+        static_cast<float>(Screen::Height()) / static_cast<float>(std::max(1, windowHeight));
+    return {(static_cast<float>(x) + 0.5f) * sx,
+            static_cast<float>(Screen::Height()) - (static_cast<float>(y) + 0.5f) * sy};
 }
 
 bool Window::PumpEvents() {
@@ -103,11 +109,13 @@ bool Window::PumpEvents() {
                 Input::QueuePointerMove(_lastPointer);
                 break;
             case SDL_MOUSEWHEEL:
-                EventSystem::QueueScroll(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY
-                                                                                     : e.wheel.preciseY);
+                EventSystem::QueueScroll(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED
+                                             ? -e.wheel.preciseY
+                                             : e.wheel.preciseY);
                 break;
             case SDL_KEYDOWN:
-                if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) {
+                if (!e.key.repeat &&
+                    (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) {
                     Input::QueueBack();
                 }
                 break;
@@ -118,6 +126,8 @@ bool Window::PumpEvents() {
     return true;
 }
 
-void Window::Present() { SDL_RenderPresent(_renderer); }
+void Window::Present() {
+    SDL_RenderPresent(_renderer);
+}
 
 }  // namespace Engine

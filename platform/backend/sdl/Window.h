@@ -16,7 +16,8 @@ namespace Engine {
 class Window {
 public:
     // Null with `error` when SDL, the window or its renderer cannot be started.
-    static std::unique_ptr<Window> Open(const std::string& title, int width, int height, std::string& error);
+    static std::unique_ptr<Window> Open(const std::string& title, int width, int height,
+                                        std::string& error);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;

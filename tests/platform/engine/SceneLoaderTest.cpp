@@ -61,7 +61,7 @@ TEST_F(SceneLoading, BuildsObjectsWithFieldsAndResolvesReferences) {
          "components": [{"type": "Linker", "Count": 3, "Mode": "Busy", "Points": [[0, 0], [1, 0]],
                          "Target": {"ref": "B/C"}, "Peer": {"ref": "B/C", "component": "Linker"},
                          "Tint": "#FF000080"}]},
-        {"name": "B", "active": false, "children": [{"name": "C", "components": [{"type": "Linker"}]}]}
+        {"name": "B", "active": false, "children": [{"name": "C", "components": [{"type": "Linker", "enabled": false}]}]}
     ]})", error)) << error;
     GameObject* a = Scene::Active().Find("A");
     ASSERT_NE(a, nullptr);
@@ -83,6 +83,8 @@ TEST_F(SceneLoading, BuildsObjectsWithFieldsAndResolvesReferences) {
     EXPECT_EQ(first["components"][0]["Mode"], "Busy");
     EXPECT_EQ(first["components"][0]["Peer"]["ref"], "B/C");
     EXPECT_EQ(dump["objects"][1]["activeInHierarchy"], false);
+    EXPECT_EQ(dump["objects"][2]["components"][0]["enabled"], false);
+    EXPECT_TRUE(first["components"][0]["enabled"].get<bool>());
 }
 
 TEST_F(SceneLoading, ContentErrorsNameFilePathAndExpectationAndLeaveNothingBehind) {

@@ -18,18 +18,22 @@ class SpriteTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Log::SetEcho(false);
-        root = std::filesystem::temp_directory_path() / ("lugora-sprites-" + std::to_string(getpid()));
+        root =
+            std::filesystem::temp_directory_path() / ("lugora-sprites-" + std::to_string(getpid()));
         std::filesystem::create_directories(root / "Sprites");
         Content::SetRoot(root);
         Sprite::ClearCache();
     }
-    void Write(const std::string& path, const std::string& text) { std::ofstream(root / path) << text; }
+    void Write(const std::string& path, const std::string& text) {
+        std::ofstream(root / path) << text;
+    }
 
     std::filesystem::path root;
 };
 
 const char* Shirt =
-    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"150\" height=\"110\" viewBox=\"0 0 150 110\">"
+    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"150\" height=\"110\" viewBox=\"0 0 150 "
+    "110\">"
     "<rect x=\"5\" y=\"5\" width=\"140\" height=\"100\" rx=\"20\" fill=\"#3C8DDE\"/></svg>";
 
 }  // namespace
@@ -53,7 +57,8 @@ TEST_F(SpriteTest, AVectorSpriteHasItsNativeSizeAtOneHundredPixelsPerUnitAndIsSh
     EXPECT_EQ(raster->h, 440);
     EXPECT_EQ(raster->format->format, SDL_PIXELFORMAT_RGBA32);
     const SpriteTransform quarterTurn{0.0f, -2.0f, 2.0f, 0.0f};  // 90 degrees, twice the size
-    EXPECT_EQ(Sprite::TransformedBounds(sprite.NativeSize(), quarterTurn), (Rect{0.0f, -300.0f, 220.0f, 300.0f}));
+    EXPECT_EQ(Sprite::TransformedBounds(sprite.NativeSize(), quarterTurn),
+              (Rect{0.0f, -300.0f, 220.0f, 300.0f}));
     SurfacePtr turned = sprite.Rasterize(quarterTurn);
     ASSERT_TRUE(turned);
     EXPECT_EQ(turned->w, 220);
@@ -63,7 +68,8 @@ TEST_F(SpriteTest, AVectorSpriteHasItsNativeSizeAtOneHundredPixelsPerUnitAndIsSh
     };
     EXPECT_EQ(alpha(turned.get(), 110, 150), 255) << "the middle is drawn";
     EXPECT_EQ(alpha(turned.get(), 1, 1), 0) << "the rounded corner is not";
-    EXPECT_EQ(sprite.Rasterize(SpriteTransform::Scale(40.0f)), nullptr) << "beyond the largest raster";
+    EXPECT_EQ(sprite.Rasterize(SpriteTransform::Scale(40.0f)), nullptr)
+        << "beyond the largest raster";
 
     for (float scale : {0.1f, 0.37f, 1.0f, 2.5f, 7.3f}) {
         SCOPED_TRACE(scale);
@@ -76,7 +82,8 @@ TEST_F(SpriteTest, AVectorSpriteHasItsNativeSizeAtOneHundredPixelsPerUnitAndIsSh
 
 TEST_F(SpriteTest, ASettingsFileBesideTheSpriteGivesPivotBorderAndScale) {
     Write("Sprites/button.svg", Shirt);
-    Write("Sprites/button.svg.json", R"({"Pivot": [0.5, 0], "Border": {"Left": 40, "Right": 40, "Top": 30, "Bottom": 50},
+    Write("Sprites/button.svg.json",
+          R"({"Pivot": [0.5, 0], "Border": {"Left": 40, "Right": 40, "Top": 30, "Bottom": 50},
                                          "PixelsPerUnit": 50})");
     Sprite sprite = Sprite::Load("Sprites/button.svg");
     ASSERT_TRUE(sprite);
@@ -128,6 +135,7 @@ TEST_F(SpriteTest, MissingOrUnreadableSpritesFailWithTheirPathAndTemplatesSayWhe
     ctx.Push("Sprite");
     FieldTraits<Sprite>::Load(field, target, ctx);
     EXPECT_EQ(ctx.Error(),
-              "templates/Items/Shirt.json: Sprite: expected a sprite (Sprites/missing.svg: sprite file not found)");
+              "templates/Items/Shirt.json: Sprite: expected a sprite (Sprites/missing.svg: sprite "
+              "file not found)");
     EXPECT_EQ(FieldTraits<Sprite>::Dump(target), Json(nullptr));
 }

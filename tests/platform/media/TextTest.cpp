@@ -46,11 +46,14 @@ TEST_F(TextTest, LinesBreakAtNewlinesAndWrapAtSpacesOrInsideAWordTooLongForTheLi
     TTF_Font* face = Font::Default().Face(40);
     ASSERT_NE(face, nullptr);
     const int width = TextLayout::LineWidth(face, "Pack everything");
-    EXPECT_EQ(TextLayout::WrapLines(face, "Pack everything in!", 0), (std::vector<std::string>{"Pack everything in!"}));
+    EXPECT_EQ(TextLayout::WrapLines(face, "Pack everything in!", 0),
+              (std::vector<std::string>{"Pack everything in!"}));
     EXPECT_EQ(TextLayout::WrapLines(face, "Pack everything in!", width),
               (std::vector<std::string>{"Pack everything", "in!"}));
-    EXPECT_EQ(TextLayout::WrapLines(face, "One\n\nTwo", 0), (std::vector<std::string>{"One", "", "Two"}));
-    auto cut = TextLayout::WrapLines(face, "Supercalifragilistic", TextLayout::LineWidth(face, "Super"));
+    EXPECT_EQ(TextLayout::WrapLines(face, "One\n\nTwo", 0),
+              (std::vector<std::string>{"One", "", "Two"}));
+    auto cut =
+        TextLayout::WrapLines(face, "Supercalifragilistic", TextLayout::LineWidth(face, "Super"));
     ASSERT_GE(cut.size(), 3u);
     std::string joined;
     for (const auto& line : cut) {
@@ -58,11 +61,14 @@ TEST_F(TextTest, LinesBreakAtNewlinesAndWrapAtSpacesOrInsideAWordTooLongForTheLi
         joined += line;
     }
     EXPECT_EQ(joined, "Supercalifragilistic");
-    EXPECT_EQ(TextLayout::WrapLines(face, "Уровень пять", TextLayout::LineWidth(face, "Уровень")).size(), 2u)
+    EXPECT_EQ(
+        TextLayout::WrapLines(face, "Уровень пять", TextLayout::LineWidth(face, "Уровень")).size(),
+        2u)
         << "UTF-8 is measured by character";
 }
 
-TEST_F(TextTest, ATextImageGrowsWithItsOutlineDropsLinesBelowItsHeightAndFallsBackForMissingGlyphs) {
+TEST_F(TextTest,
+       ATextImageGrowsWithItsOutlineDropsLinesBelowItsHeightAndFallsBackForMissingGlyphs) {
     TextStyle style;
     style.PixelSize = 40;
     TextImage plain = TextLayout::Render("Level 3", style);
@@ -76,7 +82,8 @@ TEST_F(TextTest, ATextImageGrowsWithItsOutlineDropsLinesBelowItsHeightAndFallsBa
 
     style.OutlinePixels = 0;
     style.MaxHeight = plain.Height;
-    EXPECT_EQ(TextLayout::Render("One\nTwo\nThree", style).LineCount, 1) << "only what fits; never less than a line";
+    EXPECT_EQ(TextLayout::Render("One\nTwo\nThree", style).LineCount, 1)
+        << "only what fits; never less than a line";
     style.MaxHeight = 0;
     EXPECT_EQ(TextLayout::Render("One\nTwo\nThree", style).LineCount, 3);
 

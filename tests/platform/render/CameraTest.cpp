@@ -48,7 +48,8 @@ TEST_F(RenderFixture, CameraFollowsTheScreenSizeAndTurnsScriptedWorldPointsIntoP
     EXPECT_EQ(Camera::Main(), main) << "the camera tagged MainCamera wins over an earlier one";
 
     Screen::SetSize(540, 960);
-    ExpectNear(main->WorldToScreenPoint({1.0f, 1.0f, 0.0f}), {270.0f + 96.0f, 480.0f + 96.0f, 10.0f});
+    ExpectNear(main->WorldToScreenPoint({1.0f, 1.0f, 0.0f}),
+               {270.0f + 96.0f, 480.0f + 96.0f, 10.0f});
     const Vector2 scripted = Input::WorldToScreen({1.0f, 1.0f});
     EXPECT_NEAR(scripted.x, 366.0f, 1e-3f);
     EXPECT_NEAR(scripted.y, 576.0f, 1e-3f);

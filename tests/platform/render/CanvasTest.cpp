@@ -82,12 +82,14 @@ TEST_F(RenderFixture, RectanglesFollowAnchorsOffsetsAndMovesOfTheirTransform) {
     button->GetTransform().SetLocalPosition({50.0f, -10.0f, 0.0f});
     EXPECT_EQ(rect->AnchoredPosition(), (Vector2{50.0f, -10.0f}));
     Frames(1);
-    EXPECT_EQ(button->GetTransform().LocalPosition().XY(), (Vector2{50.0f, -10.0f})) << "the layout keeps the move";
+    EXPECT_EQ(button->GetTransform().LocalPosition().XY(), (Vector2{50.0f, -10.0f}))
+        << "the layout keeps the move";
 
     // A smaller screen: stretched rectangles shrink, anchored ones keep their offsets.
     Screen::SetSize(540, 960);
     Frames(1);
-    EXPECT_EQ(stretched->Size(), (Vector2{1040.0f, 1860.0f})) << "scale 0.5 on the same canvas units";
+    EXPECT_EQ(stretched->Size(), (Vector2{1040.0f, 1860.0f}))
+        << "scale 0.5 on the same canvas units";
     EXPECT_EQ(WorldCorner(*stretched, 2), (Vector2{525.0f, 940.0f}));
     EXPECT_EQ(rect->AnchoredPosition(), (Vector2{50.0f, -10.0f}));
 }
@@ -110,7 +112,8 @@ TEST_F(RenderFixture, GridLaysOutTheContentInRowsAndTheFitterGrowsItsHeight) {
     content->AddComponent<ContentSizeFitter>()->VerticalFit = FitMode::PreferredSize;
     std::vector<RectTransform*> cells;
     for (int i = 0; i < 10; ++i) {
-        cells.push_back(&RectTransform::Ensure(GameObject::Create("Level" + std::to_string(i), content)));
+        cells.push_back(
+            &RectTransform::Ensure(GameObject::Create("Level" + std::to_string(i), content)));
     }
     cells[9]->GetGameObject()->SetActive(false);  // inactive children take no cell
 
@@ -129,7 +132,8 @@ TEST_F(RenderFixture, GridLaysOutTheContentInRowsAndTheFitterGrowsItsHeight) {
 
 TEST_F(RenderFixture, ScrollViewNormalizedPositionRunsFromTheBottomEndToTheTopEnd) {
     Canvas* canvas = MakeCanvas("Canvas");
-    RectTransform* viewport = MakeRect("Viewport", canvas->GetGameObject(), {40.0f, 400.0f}, {1000.0f, 1000.0f});
+    RectTransform* viewport =
+        MakeRect("Viewport", canvas->GetGameObject(), {40.0f, 400.0f}, {1000.0f, 1000.0f});
     auto* scroll = viewport->GetGameObject()->AddComponent<ScrollRect>();
     GameObject* content = GameObject::Create("Content", viewport->GetGameObject());
     auto* rect = content->AddComponent<RectTransform>();
@@ -140,7 +144,8 @@ TEST_F(RenderFixture, ScrollViewNormalizedPositionRunsFromTheBottomEndToTheTopEn
     rect->SetAnchoredPosition({0.0f, 0.0f});
     scroll->Content = rect;
 
-    EXPECT_NEAR(scroll->VerticalNormalizedPosition(), 1.0f, 1e-4f) << "content top at the view's top";
+    EXPECT_NEAR(scroll->VerticalNormalizedPosition(), 1.0f, 1e-4f)
+        << "content top at the view's top";
     scroll->SetVerticalNormalizedPosition(0.0f);
     EXPECT_NEAR(rect->AnchoredPosition().y, 2000.0f, 1e-3f);
     scroll->SetVerticalNormalizedPosition(0.25f);

@@ -39,8 +39,8 @@ TEST_F(RenderFixture, SpritesDrawBySortingOrderThenFartherFirst) {
 
     DrawList list;
     list.Build(1080, 1920);
-    EXPECT_EQ(DrawnNames(list),
-              (std::vector<std::string>{"Bag", "FarItem", "Item", "SameAsItem", "PickedItem", "Dragged"}));
+    EXPECT_EQ(DrawnNames(list), (std::vector<std::string>{"Bag", "FarItem", "Item", "SameAsItem",
+                                                          "PickedItem", "Dragged"}));
 }
 
 TEST_F(RenderFixture, ASpriteCoversItsNativeSizeAroundItsPivotAndFlipsItsImage) {
@@ -78,12 +78,14 @@ TEST_F(RenderFixture, ASpriteCoversItsNativeSizeAroundItsPivotAndFlipsItsImage) 
     }
     const DrawCommand& turning = list.Commands()[0];
     EXPECT_EQ(turning.Texture.Transform, SpriteTransform::Scale(Sprite::CoarseScale(3.84f)));
-    EXPECT_NEAR(Vector2::Distance(list.VerticesOf(turning)[0].Position, list.VerticesOf(turning)[1].Position), 384.0f,
-                1e-2f);
+    EXPECT_NEAR(Vector2::Distance(list.VerticesOf(turning)[0].Position,
+                                  list.VerticesOf(turning)[1].Position),
+                384.0f, 1e-2f);
     for (int frame = 0; frame < 3; ++frame) {
         list.Build(1080, 1920);
     }
-    EXPECT_NE(list.Commands()[0].Texture.Transform.B, 0.0f) << "held still: the turn is in the raster again";
+    EXPECT_NE(list.Commands()[0].Texture.Transform.B, 0.0f)
+        << "held still: the turn is in the raster again";
 }
 
 TEST_F(RenderFixture, CanvasesDrawOverTheWorldBySortingOrderThenHierarchy) {
@@ -102,6 +104,6 @@ TEST_F(RenderFixture, CanvasesDrawOverTheWorldBySortingOrderThenHierarchy) {
 
     DrawList list;
     list.Build(1080, 1920);
-    EXPECT_EQ(DrawnNames(list),
-              (std::vector<std::string>{"World", "Screen", "Button", "Label", "Badge", "PopupPanel"}));
+    EXPECT_EQ(DrawnNames(list), (std::vector<std::string>{"World", "Screen", "Button", "Label",
+                                                          "Badge", "PopupPanel"}));
 }

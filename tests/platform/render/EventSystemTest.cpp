@@ -64,7 +64,8 @@ protected:
 TEST_F(EventSystemFixture, TheTopTargetIsTheLastDrawnGraphicThatTakesRaycasts) {
     Image* back = MakeImage("Back", canvas, {100, 100}, {400, 400});
     Image* front = MakeImage("Front", canvas, {200, 200}, {400, 400});
-    Text* label = front->GetGameObject()->AddComponent<Text>();  // a second graphic on the same object
+    Text* label =
+        front->GetGameObject()->AddComponent<Text>();  // a second graphic on the same object
     label->SetEnabled(false);
     const Vector2 overlap{300, 300};
     const Vector2 backOnly{150, 150};
@@ -80,11 +81,18 @@ TEST_F(EventSystemFixture, TheTopTargetIsTheLastDrawnGraphicThatTakesRaycasts) {
         std::function<void()> Show;
     };
     const Case cases[] = {
-        {"no raycast target", [&] { front->RaycastTarget = false; }, [&] { front->RaycastTarget = true; }},
+        {"no raycast target", [&] { front->RaycastTarget = false; },
+         [&] { front->RaycastTarget = true; }},
         {"disabled", [&] { front->SetEnabled(false); }, [&] { front->SetEnabled(true); }},
-        {"inactive", [&] { front->GetGameObject()->SetActive(false); }, [&] { front->GetGameObject()->SetActive(true); }},
-        {"collapsed to nothing", [&] { front->GetTransform().SetLocalScale({0, 0, 0}); },
-         [&] { front->GetTransform().SetLocalScale({1, 1, 1}); }},
+        {"inactive", [&] { front->GetGameObject()->SetActive(false); },
+         [&] { front->GetGameObject()->SetActive(true); }},
+        {"collapsed to nothing",
+         [&] {
+             front->GetTransform().SetLocalScale({0, 0, 0});
+         },
+         [&] {
+             front->GetTransform().SetLocalScale({1, 1, 1});
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
@@ -165,7 +173,8 @@ TEST_F(EventSystemFixture, EnterAndExitFollowThePointerAcrossParentsAndChildren)
     MoveTo({250, 250});  // onto the child: the panel is still under the pointer
     MoveTo({150, 150});
     MoveTo({900, 900});
-    EXPECT_EQ(calls, (std::vector<std::string>{"Panel enter", "Icon enter", "Icon exit", "Panel exit"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"Panel enter", "Icon enter", "Icon exit", "Panel exit"}));
 }
 
 TEST_F(EventSystemFixture, PointerOverUiHoldsForThePrimaryPointerAndForTouchesByFinger) {
@@ -207,7 +216,8 @@ TEST_F(EventSystemFixture, DraggingAScrollViewScrollsItsContentAndCancelsTheClic
     }
     Release({250, 1400});
     EXPECT_EQ(clicks, 1) << "a drag is not a click";
-    EXPECT_NEAR(rect->AnchoredPosition().y, 200.0f, 1e-3f) << "the content follows the pointer from the press";
+    EXPECT_NEAR(rect->AnchoredPosition().y, 200.0f, 1e-3f)
+        << "the content follows the pointer from the press";
 
     // Dragging down past the top stops at the top when clamped.
     Press({500, 900});

@@ -29,19 +29,45 @@ TEST_F(RenderFixture, SoftwareRenderingLayersTintsAndTurnsSprites) {
     turned->GetTransform().SetLocalScale({0.4f, 0.4f, 1.0f});
     turned->GetTransform().SetEulerZ(45.0f);
 
-    SurfacePtr frame = RenderFrame();
-    ASSERT_TRUE(frame);
-    EXPECT_EQ(frame->w, 200);
-    EXPECT_EQ(frame->h, 200);
-    EXPECT_TRUE(ColorNear(PixelAt(frame.get(), 40, 100), Red)) << "the bag alone";
-    EXPECT_TRUE(ColorNear(PixelAt(frame.get(), 100, 100), Blue)) << "the item covers the bag";
-    EXPECT_TRUE(ColorNear(PixelAt(frame.get(), 170, 100), Blue));
-    EXPECT_TRUE(ColorNear(PixelAt(frame.get(), 5, 100), White)) << "background";
-    EXPECT_TRUE(ColorNear(PixelAt(frame.get(), 100, 190), {0.5f, 1.0f, 0.5f, 1.0f}, 0.02f)) << "half-transparent tint";
-    // A 40 px square turned by 45 degrees reaches 28 px from its centre along the axes,
-    // where an unturned one would stop at 20.
-    EXPECT_TRUE(ColorNear(PixelAt(frame.get(), 100 + 25, 25), Green, 0.1f));
-    EXPECT_TRUE(ColorNear(PixelAt(frame.get(), 100 + 17, 25 + 17), White, 0.1f)) << "the turned corner is gone";
+    for (bool compose : {true, false}) {
+        SCOPED_TRACE(compose ? "composed into the image" : "blitted by the software renderer");
+        SurfacePtr frame = RenderFrame(compose);
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(frame->w, 200);
+        EXPECT_EQ(frame->h, 200);
+        EXPECT_TRUE(ColorNear(PixelAt(frame.get(), 40, 100), Red)) << "the bag alone";
+        EXPECT_TRUE(ColorNear(PixelAt(frame.get(), 100, 100), Blue)) << "the item covers the bag";
+        EXPECT_TRUE(ColorNear(PixelAt(frame.get(), 170, 100), Blue));
+        EXPECT_TRUE(ColorNear(PixelAt(frame.get(), 5, 100), White)) << "background";
+        EXPECT_TRUE(ColorNear(PixelAt(frame.get(), 100, 190), {0.5f, 1.0f, 0.5f, 1.0f}, 0.02f))
+            << "half-transparent tint";
+        // A 40 px square turned by 45 degrees reaches 28 px from its centre along the axes,
+        // where an unturned one would stop at 20.
+        EXPECT_TRUE(ColorNear(PixelAt(frame.get(), 100 + 25, 25), Green, 0.1f));
+        EXPECT_TRUE(ColorNear(PixelAt(frame.get(), 100 + 17, 25 + 17), White, 0.1f))
+            << "the turned corner is gone";
+    }
+
+    // While the square keeps turning and the tint keeps fading, it is drawn from a plain
+    // raster turned and tinted by the renderer; the picture is the same.
+    std::string error;
+    auto target = OffscreenTarget::Create(200, 200, error);
+    ASSERT_TRUE(target) << error;
+    Renderer renderer(target->Renderer(), target->Surface());
+    DrawList list;
+    for (int frame = 0; frame < 4; ++frame) {
+        turned->GetTransform().SetEulerZ(42.0f + static_cast<float>(frame));
+        tinted->Color.a = 0.47f + 0.01f * static_cast<float>(frame);
+        list.Build(200, 200);
+        renderer.Draw(list);
+    }
+    EXPECT_FALSE(renderer.LastFrameComposed()) << "a turning sprite needs the software renderer";
+    SurfacePtr moving = renderer.ReadPixels(error);
+    ASSERT_TRUE(moving) << error;
+    EXPECT_TRUE(ColorNear(PixelAt(moving.get(), 100 + 25, 25), Green, 0.1f));
+    EXPECT_TRUE(ColorNear(PixelAt(moving.get(), 100 + 17, 25 + 17), White, 0.1f));
+    EXPECT_TRUE(ColorNear(PixelAt(moving.get(), 100, 190), {0.5f, 1.0f, 0.5f, 1.0f}, 0.02f));
+    EXPECT_TRUE(ColorNear(PixelAt(moving.get(), 100, 100), Blue));
 }
 
 TEST_F(RenderFixture, CanvasImagesFillSliceAndClip) {
@@ -74,6 +100,17 @@ TEST_F(RenderFixture, CanvasImagesFillSliceAndClip) {
     SurfacePtr pixels = RenderFrame();
     ASSERT_TRUE(pixels);
     EXPECT_TRUE(ColorNear(PixelAt(pixels.get(), 25, 325), Blue)) << "the filled quarter";
+    // The sliced frame is made at its size in one piece; the other parts are plain copies.
+    pie->SetEnabled(false);
+    SurfacePtr composed = RenderFrame();
+    ASSERT_TRUE(composed);
+    for (Vector2 p : {Vector2{10, 100}, Vector2{290, 100}, Vector2{150, 190}, Vector2{30, 100},
+                      Vector2{150, 30}, Vector2{350, 30}, Vector2{350, 100}, Vector2{25, 325},
+                      Vector2{75, 325}}) {
+        EXPECT_TRUE(ColorNear(PixelAt(composed.get(), static_cast<int>(p.x), static_cast<int>(p.y)),
+                              PixelAt(pixels.get(), static_cast<int>(p.x), static_cast<int>(p.y))))
+            << "at " << p.x << ", " << p.y;
+    }
     EXPECT_TRUE(ColorNear(PixelAt(pixels.get(), 75, 325), White)) << "beyond the fill";
     // A clockwise quarter from the top covers the top-right part of the square.
     EXPECT_TRUE(ColorNear(PixelAt(pixels.get(), 330, 330), Red));
@@ -104,7 +141,8 @@ TEST_F(RenderFixture, TextDrawsInsideItsRectangleAtTheScreensPixelSize) {
     ASSERT_TRUE(pixels);
     ASSERT_NE(text->LastImage(), nullptr);
     EXPECT_EQ(text->LastImage()->LineCount, 1);
-    EXPECT_NEAR(text->LastImage()->Height, 50 * 1.3, 50 * 0.3) << "a 100-unit font is 50 px on a half-size canvas";
+    EXPECT_NEAR(text->LastImage()->Height, 50 * 1.3, 50 * 0.3)
+        << "a 100-unit font is 50 px on a half-size canvas";
     int dark = 0;
     int outside = 0;
     for (int y = 0; y < pixels->h; ++y) {

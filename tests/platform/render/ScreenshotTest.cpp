@@ -20,8 +20,9 @@ std::filesystem::path TempDir() {
 }
 
 int RunLugora(const std::string& arguments) {
-    const std::string command = std::string(LUGORA_BINARY_DIR "/app/lugora --content " LUGORA_SOURCE_DIR "/content ") +
-                                "--data-dir " + TempDir().string() + " " + arguments + " 2>/dev/null";
+    const std::string command =
+        std::string(LUGORA_BINARY_DIR "/app/lugora --content " LUGORA_SOURCE_DIR "/content ") +
+        "--data-dir " + TempDir().string() + " " + arguments + " 2>/dev/null";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -31,7 +32,8 @@ int RunLugora(const std::string& arguments) {
 TEST(Screenshot, AHeadlessScreenshotOfTheGameSceneHasTheScreenSizeAndAPicture) {
     const auto file = TempDir() / "shot.png";
     std::filesystem::remove(file);
-    ASSERT_EQ(RunLugora("--headless --screen 540x960 --screenshot " + file.string() + " --at 0.5"), 0);
+    ASSERT_EQ(RunLugora("--headless --screen 540x960 --screenshot " + file.string() + " --at 2"),
+              0);
     Engine::SurfacePtr image(IMG_Load(file.string().c_str()));
     ASSERT_TRUE(image) << IMG_GetError();
     EXPECT_EQ(image->w, 540);
@@ -41,18 +43,20 @@ TEST(Screenshot, AHeadlessScreenshotOfTheGameSceneHasTheScreenSizeAndAPicture) {
     ASSERT_TRUE(rgba);
     std::set<Uint32> colours;
     for (int y = 0; y < rgba->h; y += 3) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch);
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(rgba->pixels) +
+                                                          y * rgba->pitch);
         for (int x = 0; x < rgba->w; x += 3) {
             colours.insert(row[x]);
         }
     }
-    EXPECT_GT(colours.size(), 200u) << "a gradient, a sprite, text and a button, not a blank frame";
+    EXPECT_GT(colours.size(), 200u) << "the sky, a bag and its items, not a blank frame";
 }
 
 TEST(Screenshot, WithoutAGameTimeTheLastFrameIsWrittenAndAtAloneIsAnOptionError) {
     const auto file = TempDir() / "last.png";
     std::filesystem::remove(file);
-    ASSERT_EQ(RunLugora("--headless --seconds 0.2 --screen 270x480 --screenshot " + file.string()), 0);
+    ASSERT_EQ(RunLugora("--headless --seconds 0.2 --screen 270x480 --screenshot " + file.string()),
+              0);
     Engine::SurfacePtr image(IMG_Load(file.string().c_str()));
     ASSERT_TRUE(image);
     EXPECT_EQ(image->w, 270);

@@ -1,0 +1,34 @@
+#include "localization/LocalizedUIText.h"
+
+#include "localization/LocalizationSystem.h"
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+
+namespace Localization {
+
+LUGORA_REGISTER_COMPONENT(LocalizedUIText);
+
+void LocalizedUIText::OnEnable() {
+    if (!_textComponent) {
+        _textComponent = GetGameObject()->GetComponent<Engine::Text>();
+    }
+    LocalizedLabel::OnEnable();
+}
+
+void LocalizedUIText::UpdateLabel() {
+    Engine::Text* text = _textComponent.Get();
+    if (!text) {
+        Engine::Log::Error("Text component is null");
+        return;
+    }
+    text->SetText(LocalizationSystem::GetTextValue(_key));
+    text->Font = LanguageFont();
+}
+
+void LocalizedUIText::Fields(Engine::FieldVisitor& v) {
+    v.Field("_key", _key);
+    v.Field("_textComponent", _textComponent);
+}
+
+}  // namespace Localization

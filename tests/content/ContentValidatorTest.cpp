@@ -1,0 +1,125 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "gameplay/levels/Level.h"
+#include "gameplay/levels/World.h"
+#include "tests/support/EngineFixture.h"
+#include "tools/levels/LevelBuilder.h"
+#include "tools/levels/LevelValidator.h"
+#include "tools/levels/TemplateShapes.h"
+
+using namespace Tools::Levels;
+using Gameplay::Levels::Level;
+using Gameplay::Levels::World;
+
+namespace {
+
+class ShippedContent : public Testing::EngineFixture {
+protected:
+    // The first world's levels in play order.
+    std::vector<const Level*> FirstWorld() {
+        std::string error;
+        const World* world = Engine::Records::Load<World>("Levels/World_0.json", error);
+        EXPECT_NE(world, nullptr) << error;
+        std::vector<const Level*> levels;
+        if (world) {
+            for (const auto& level : world->Levels) {
+                levels.push_back(level.Record);
+            }
+        }
+        return levels;
+    }
+};
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const auto& line : lines) {
+        out += line + "\n";
+    }
+    return out;
+}
+
+bool MainBagHasADivider(const Level& level) {
+    TemplateShapes bag;
+    std::string error;
+    return TemplateShapes::Read(level.BagPrefab.Path, bag, error) && !bag.ChildOutlines.empty();
+}
+
+}  // namespace
+
+TEST_F(ShippedContent, EveryLevelWorldAndItemKindIsSound) {
+    const std::vector<std::string> problems = LevelValidator::CheckContent();
+    EXPECT_TRUE(problems.empty()) << Joined(problems);
+}
+
+TEST_F(ShippedContent, TheFirstWorldTeachesAndThenUsesEveryLevelFeature) {
+    const std::vector<const Level*> levels = FirstWorld();
+    ASSERT_EQ(levels.size(), 20u);
+    for (size_t i = 0; i < levels.size(); ++i) {
+        ASSERT_NE(levels[i], nullptr);
+        EXPECT_EQ(levels[i]->LevelIndex, static_cast<int>(i));
+        EXPECT_EQ(levels[i]->WorldIndex, 0);
+    }
+    const Level& tutorial = *levels[0];
+    EXPECT_TRUE(tutorial.ShowTutorial);
+    EXPECT_LE(tutorial.ItemsToSpawn.size(), 4u);
+    for (const auto& item : tutorial.ItemsToSpawn) {
+        EXPECT_NEAR(item.Rotation.EulerZ(), 0.0f, 1e-3f) << "the tutorial rotates nothing";
+    }
+
+    auto count = [&](auto&& has) {
+        return std::count_if(levels.begin() + 1, levels.end(),
+                             [&](const Level* l) { return has(*l); });
+    };
+    EXPECT_EQ(count([](const Level& l) { return l.ShowTutorial; }), 0);
+    EXPECT_GE(count([](const Level& l) {
+                  return std::any_of(l.ItemsToSpawn.begin(), l.ItemsToSpawn.end(),
+                                     [](auto& i) { return i.BlockMovement; });
+              }),
+              1);
+    EXPECT_GE(count([](const Level& l) { return MainBagHasADivider(l); }), 1);
+    EXPECT_GE(count([](const Level& l) { return l.AdditionalBags.size() == 1; }), 1);
+    EXPECT_GE(count([](const Level& l) { return l.AdditionalBags.size() == 2; }), 1);
+    EXPECT_GE(count([](const Level& l) { return l.FreeHint; }), 1);
+    EXPECT_GE(count([](const Level& l) { return l.FreeDustBin && l.FreeDustBinUsages > 0; }), 1);
+    EXPECT_GE(count([](const Level& l) { return !l.LastMinuteItems.empty(); }), 1);
+    EXPECT_GE(count([](const Level& l) { return l.DustBinDisabled; }), 1);
+
+    // Rising difficulty: the second half holds more items, and more of them rotated.
+    auto itemsIn = [&](size_t from, size_t to, bool rotatedOnly) {
+        size_t n = 0;
+        for (size_t i = from; i < to; ++i) {
+            for (const auto& item : levels[i]->ItemsToSpawn) {
+                const float angle = item.Rotation.EulerZ();
+                n += !rotatedOnly || (angle > 1e-3f && angle < 360.0f - 1e-3f);
+            }
+            n += levels[i]->LastMinuteItems.size() * !rotatedOnly;
+        }
+        return n;
+    };
+    EXPECT_GT(itemsIn(10, 20, false), itemsIn(0, 10, false));
+    EXPECT_GT(itemsIn(10, 20, true), itemsIn(0, 10, true));
+}
+
+// The records are what the committed plan builds, so the levels can always be rebuilt (after
+// an item's outline changes, say) without losing what was tuned in the plan.
+TEST_F(ShippedContent, LevelRecordsAreWhatTheirPlanBuilds) {
+    WorldPlan plan;
+    std::string error;
+    ASSERT_TRUE(WorldPlan::Load(LUGORA_SOURCE_DIR "/tools/levels/world1.json", plan, error))
+        << error;
+    for (const LevelPlan& level : plan.Levels) {
+        nlohmann::ordered_json record;
+        ASSERT_TRUE(LevelBuilder::BuildLevel(level, plan.WorldIndex, record, error)) << error;
+        std::string shipped;
+        ASSERT_TRUE(Engine::Content::ReadText(level.RecordPath(), shipped)) << level.RecordPath();
+        EXPECT_EQ(LevelBuilder::Format(record), shipped)
+            << level.RecordPath()
+            << " differs from what tools/levels/world1.json builds; run lugora_levels build";
+    }
+    std::string world;
+    ASSERT_TRUE(Engine::Content::ReadText(plan.File, world));
+    EXPECT_EQ(LevelBuilder::Format(LevelBuilder::BuildWorld(plan)), world);
+}

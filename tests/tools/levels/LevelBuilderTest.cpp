@@ -1,0 +1,140 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "gameplay/levels/Level.h"
+#include "tests/tools/levels/LevelFixture.h"
+#include "tools/levels/LevelBuilder.h"
+#include "tools/levels/LevelValidator.h"
+
+using namespace Tools::Levels;
+using Gameplay::Levels::Level;
+
+namespace {
+
+constexpr const char* Plan = R"({
+  // comments are allowed in plans
+  "File": "Levels/World_0.json", "WorldIndex": 0, "WorldNameLocalizationKey": "world_test",
+  "Levels": [
+    {"LevelIndex": 0, "ShowTutorial": true, "DustBinDisabled": true,
+     "Bags": [{"Prefab": "templates/Bags/Box.json", "Position": [0, 0.2]}],
+     "Items": [{"Item": "Items/Square.json"}, {"Item": "Items/Bar.json", "Rotation": 90},
+               {"Item": "Items/Tile.json", "PrePacked": true}]},
+    {"LevelIndex": 1, "Rotations": "Free", "FreeDustBin": true, "FreeDustBinUsages": 2,
+     "Bags": [{"Prefab": "templates/Bags/Split.json", "Position": [0, 2.6]},
+              {"Prefab": "templates/Bags/Box.json", "Position": [0, -1.6]}],
+     "Items": [{"Item": "Items/Square.json", "Bag": 1, "Place": [0.5, 0.5], "Rotation": 45},
+               {"Item": "Items/Bar.json"}, {"Item": "Items/Tile.json", "Start": [-1.5, 5.3]},
+               {"Item": "Items/Bar.json"}],
+     "LastMinuteItems": [{"Item": "Items/Tile.json"}]}
+  ]
+})";
+
+class Builder : public Testing::LevelFixture {
+protected:
+    WorldPlan LoadPlan() {
+        std::ofstream(content.Root() / "plan.json") << Plan;
+        WorldPlan plan;
+        std::string error;
+        EXPECT_TRUE(WorldPlan::Load((content.Root() / "plan.json").string(), plan, error)) << error;
+        return plan;
+    }
+
+    const Level* Built(const std::string& path) {
+        std::string error;
+        const Level* level = Engine::Records::Load<Level>(path, error);
+        EXPECT_NE(level, nullptr) << error;
+        return level;
+    }
+};
+
+}  // namespace
+
+TEST_F(Builder, WritesRecordsThatLoadAndPassEveryCheck) {
+    const WorldPlan plan = LoadPlan();
+    std::vector<std::string> log;
+    ASSERT_TRUE(LevelBuilder::BuildAll(plan, {}, log)) << log.front();
+    content.Use();
+    EXPECT_THAT(LevelValidator::CheckContent(), ::testing::IsEmpty());
+
+    const Level* tutorial = Built("Levels/Level_00.json");
+    ASSERT_NE(tutorial, nullptr);
+    EXPECT_TRUE(tutorial->ShowTutorial);
+    EXPECT_TRUE(tutorial->DustBinDisabled);
+    EXPECT_EQ(tutorial->CameraOrthographicSize, 5.0f);  // the smallest size that frames it
+    ASSERT_EQ(tutorial->ItemsToSpawn.size(), 3u);
+    ASSERT_EQ(tutorial->Hints.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        // Hints follow the items' order and rotation, as the spawner pairs them.
+        EXPECT_EQ(tutorial->Hints[i].Item.Path, tutorial->ItemsToSpawn[i].Item.Path);
+        EXPECT_EQ(tutorial->Hints[i].Rotation, tutorial->ItemsToSpawn[i].Rotation);
+    }
+    EXPECT_NEAR(tutorial->ItemsToSpawn[1].Rotation.EulerZ(), 90.0f, 1e-3f);
+    EXPECT_TRUE(tutorial->ItemsToSpawn[2].BlockMovement);
+    EXPECT_NEAR(tutorial->ItemsToSpawn[2].Position.x, tutorial->Hints[2].Position.x, 1e-4f);
+    EXPECT_NEAR(tutorial->ItemsToSpawn[2].Position.y, tutorial->Hints[2].Position.y + 0.2f, 1e-4f);
+
+    const Level* twoBags = Built("Levels/Level_01.json");
+    ASSERT_NE(twoBags, nullptr);
+    EXPECT_EQ(twoBags->FreeDustBinUsages, 2);
+    ASSERT_EQ(twoBags->AdditionalBags.size(), 1u);
+    EXPECT_EQ(twoBags->AdditionalBags[0].BagPrefab.Path, "templates/Bags/Box.json");
+    // A fixed place in the second bag, kept in the main bag's local space.
+    EXPECT_NEAR(twoBags->Hints[0].Position.x, 0.5f, 1e-4f);
+    EXPECT_NEAR(twoBags->Hints[0].Position.y, 0.5f - 1.6f - 2.6f, 1e-4f);
+    EXPECT_NEAR(twoBags->Hints[0].Rotation.EulerZ(), 45.0f, 1e-3f);
+    EXPECT_EQ(twoBags->ItemsToSpawn[2].Position, (Engine::Vector2{-1.5f, 5.3f}));
+    EXPECT_GT(twoBags->CameraOrthographicSize, 5.0f);  // two bags need a wider view
+    ASSERT_EQ(twoBags->LastMinuteItems.size(), 1u);
+    EXPECT_EQ(twoBags->Hints.size(), 5u);  // the last-minute item has its place too
+
+    std::string error;
+    const auto* world =
+        Engine::Records::Load<Gameplay::Levels::World>("Levels/World_0.json", error);
+    ASSERT_NE(world, nullptr) << error;
+    ASSERT_EQ(world->Levels.size(), 2u);
+    EXPECT_EQ(world->Levels[1].Path, "Levels/Level_01.json");
+}
+
+TEST_F(Builder, TheSamePlanBuildsTheSameRecords) {
+    const WorldPlan plan = LoadPlan();
+    nlohmann::ordered_json first, again;
+    std::string error;
+    ASSERT_TRUE(LevelBuilder::BuildLevel(plan.Levels[1], 0, first, error)) << error;
+    ASSERT_TRUE(LevelBuilder::BuildLevel(plan.Levels[1], 0, again, error)) << error;
+    EXPECT_EQ(LevelBuilder::Format(first), LevelBuilder::Format(again));
+}
+
+TEST_F(Builder, RefusesPlansThatCannotBeBuilt) {
+    WorldPlan plan = LoadPlan();
+    struct Case {
+        const char* fault;
+        std::function<void(LevelPlan&)> change;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {"no bag", [](LevelPlan& l) { l.Bags.clear(); },
+         "Levels/Level_00.json: the plan names no bag"},
+        {"fixed place outside the bag",
+         [](LevelPlan& l) {
+             l.Items[0].Place = Engine::Vector2{3.0f, 0.0f};
+         },
+         "Items/Square.json: its fixed place is not inside bag 0"},
+        {"too small a camera", [](LevelPlan& l) { l.CameraOrthographicSize = 2.0f; },
+         "do not fit on screen at camera size 2"},
+        {"fixed start on the bag",
+         [](LevelPlan& l) {
+             l.Items[0].Start = Engine::Vector2{0.0f, 0.0f};
+         },
+         "ItemsToSpawn[0] (Items/Square.json) starts on the main bag"},
+    };
+    for (const Case& c : cases) {
+        LevelPlan level = plan.Levels[0];
+        c.change(level);
+        nlohmann::ordered_json record;
+        std::string error;
+        EXPECT_FALSE(LevelBuilder::BuildLevel(level, 0, record, error)) << c.fault;
+        EXPECT_THAT(error, ::testing::HasSubstr(c.expected)) << c.fault;
+    }
+}

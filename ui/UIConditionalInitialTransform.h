@@ -1,0 +1,27 @@
+// Gives the element on the same object another resting place on screens of one aspect
+// ratio (tablets, tall phones). An object may carry several; the first that matches wins.
+#pragma once
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+
+namespace Gameplay::UI {
+
+class UIConditionalInitialTransform : public Engine::Component {
+public:
+    // The screen's aspect ratio as width and height: (3, 4) for a tablet held upright.
+    Engine::Vector2 Resolution{16.0f, 9.0f};
+    Engine::Vector2 InitialAnchoredPosition;
+    Engine::Vector3 InitialScale = Engine::Vector3::One();
+
+    // Whether the screen's width over height is within 0.1 of Resolution.x / Resolution.y.
+    bool MeetsTheRequirements() const;
+
+    // Authoring commands: copy the object's current anchored position or local scale.
+    void CaptureAnchoredPosition();
+    void CaptureScale();
+
+    void Fields(Engine::FieldVisitor& v) override;
+};
+
+}  // namespace Gameplay::UI
