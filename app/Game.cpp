@@ -7,6 +7,8 @@
 #include "platform/engine/Log.h"
 #include "sdk/Corvel.h"
 #include "sdk/CorvelSettings.h"
+#include "sdk/ads/CorvelAdsManager.h"
+#include "sdk/ads/networks/applovin/AdsNetworkApplovinMaxSdk.h"
 #include "services/analytics/AnalyticsController.h"
 #include "services/gamecenter/GameCenterFactory.h"
 #include "services/gamecenter/IGameCenter.h"
@@ -17,6 +19,8 @@
 #include "platform/storage/Prefs.h"
 
 namespace Main {
+
+using corvel::Ads::Networks::ApplovinMaxSdk::AdsNetworkApplovinMaxSdk;
 
 LUGORA_REGISTER_COMPONENT(Game);
 
@@ -35,6 +39,14 @@ void Game::OnEnable() {
     GameCenter->Login();
     Framework::Analytics::AnalyticsController::Initialize();
     Engine::Input::SetMultiTouchEnabled(false);
+    // The ad network adapter gets its unit ids and key and is registered before the SDK starts
+    // it; main() has checked the settings already.
+    std::string error;
+    if (!AdsNetworkApplovinMaxSdk::LoadSettings(error)) {
+        Engine::Log::Error(error);
+    }
+    corvel::Ads::CorvelAdsManager::SetIdForAd("applovin_maxsdk",
+                                              corvel::Ads::AdsNetworkType::Of<AdsNetworkApplovinMaxSdk>());
     corvel::Corvel::Initialize(corvel::CorvelSettings::AppKey(), false);
 }
 

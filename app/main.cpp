@@ -26,6 +26,7 @@
 #include "platform/storage/DataDir.h"
 #include "platform/storage/Prefs.h"
 #include "sdk/CorvelSettings.h"
+#include "sdk/ads/networks/applovin/AdsNetworkApplovinMaxSdk.h"
 
 namespace {
 
@@ -76,7 +77,8 @@ int main(int argc, char** argv) {
         Engine::Device::ParseLanguage(options.Language, language);
         Engine::Device::SetLanguageOverride(language);
     }
-    if (!corvel::CorvelSettings::Load(error)) {
+    if (!corvel::CorvelSettings::Load(error) ||
+        !corvel::Ads::Networks::ApplovinMaxSdk::AdsNetworkApplovinMaxSdk::LoadSettings(error)) {
         return Fail(error);
     }
     if (!options.CdnUrl.empty()) {

@@ -8,8 +8,10 @@
 namespace Gameplay::Levels {
 
 const std::vector<Engine::Vector2>& TemplateOutline::Of(const Engine::TemplateRef& templateRef) {
+    // Keyed by the file itself, so that switching content folders never gives stale outlines.
     static std::map<std::string, std::vector<Engine::Vector2>> cache;
-    auto it = cache.find(templateRef.Path);
+    const std::string key = Engine::Content::Resolve(templateRef.Path).string();
+    auto it = cache.find(key);
     if (it != cache.end()) {
         return it->second;
     }
@@ -29,7 +31,7 @@ const std::vector<Engine::Vector2>& TemplateOutline::Of(const Engine::TemplateRe
     if (points.empty()) {
         Engine::Log::Error(error.empty() ? templateRef.Path + " has no polygon outline" : error);
     }
-    return cache.emplace(templateRef.Path, std::move(points)).first->second;
+    return cache.emplace(key, std::move(points)).first->second;
 }
 
 }  // namespace Gameplay::Levels

@@ -54,8 +54,7 @@ void CacheComponents() {
 // One adapter drawn at random, then every adapter in order (the drawn one included); at the
 // first that shows, true. Otherwise `onFailed`, if given.
 template <typename Network, typename Show>
-bool ShowThroughAny(const std::vector<Network*>& networks, const AdCallback& onFailed,
-                    Show show) {
+bool ShowThroughAny(const std::vector<Network*>& networks, const AdCallback& onFailed, Show show) {
     Network* drawn = ListExtensions::RandomItem(networks);
     if (drawn && show(*drawn)) {
         return true;

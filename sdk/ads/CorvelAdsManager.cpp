@@ -41,7 +41,8 @@ float GetInterstitialDelay(const std::string& location) {
         return static_cast<float>(Corvel::GetMetadataValue(placementKey, 0));
     }
     if (Corvel::HasMetadataKey(CorvelSettings::InterstitialDelayKey)) {
-        return static_cast<float>(Corvel::GetMetadataValue(CorvelSettings::InterstitialDelayKey, 0));
+        return static_cast<float>(
+            Corvel::GetMetadataValue(CorvelSettings::InterstitialDelayKey, 0));
     }
     return CorvelSettings::DefaultInterstitialDelay;
 }
@@ -190,10 +191,9 @@ bool CorvelAdsManager::ShowInterstitial(const AdCallback& onCompleted, const AdC
         RunIfGiven(onFailed);
         return false;
     }
-    const bool shown =
-        ShowThroughRegistry(CorvelSettings::InterstitialAdTypeString,
-                            state.cachedComponents.InterstitialsNetworks,
-                            [&](IHasInterstitial& n) { return n.ShowInterstitial(onCompleted, onFailed); });
+    const bool shown = ShowThroughRegistry(
+        CorvelSettings::InterstitialAdTypeString, state.cachedComponents.InterstitialsNetworks,
+        [&](IHasInterstitial& n) { return n.ShowInterstitial(onCompleted, onFailed); });
     if (shown) {
         ResetInterstitialTimer(location);
         return true;
@@ -221,11 +221,10 @@ bool CorvelAdsManager::CanShowInterstitial(const std::string& location) {
     auto entry = times.find(location);
     if (entry == times.end()) {
         // The first-boot value is a game time, counted from the application's start.
-        const float first =
-            GetInterstitialDelay(location) < 0.0f
-                ? Never
-                : static_cast<float>(
-                      Corvel::GetMetadataValue(CorvelSettings::InterstitialFirstBootKey, DefaultFirstBoot));
+        const float first = GetInterstitialDelay(location) < 0.0f
+                                ? Never
+                                : static_cast<float>(Corvel::GetMetadataValue(
+                                      CorvelSettings::InterstitialFirstBootKey, DefaultFirstBoot));
         entry = times.emplace(location, first).first;
     }
     return Engine::Time::GameTime() >= entry->second && entry->second >= 0.0f;
@@ -246,10 +245,9 @@ bool CorvelAdsManager::ShowRewardedVideo(const AdCallback& onCompleted,
         LogNotEnabled(CorvelSettings::RewardedAdTypeString);
         return false;
     }
-    if (ShowThroughRegistry(CorvelSettings::RewardedAdTypeString,
-                            state.cachedComponents.RewardedVideos, [&](IHasRewardedVideo& n) {
-                                return n.ShowRewardedVideo(onCompleted, onFailed);
-                            })) {
+    if (ShowThroughRegistry(
+            CorvelSettings::RewardedAdTypeString, state.cachedComponents.RewardedVideos,
+            [&](IHasRewardedVideo& n) { return n.ShowRewardedVideo(onCompleted, onFailed); })) {
         return true;
     }
     RunIfGiven(onFailed);

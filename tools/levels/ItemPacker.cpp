@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "gameplay/board/PolygonCollider2DUtils.h"
 #include "platform/engine/Random.h"
@@ -23,11 +22,6 @@ struct ItemPacker::Candidate {
 
 namespace {
 
-float Round(float value) {
-    return static_cast<float>(std::round(static_cast<double>(value) * ItemPacker::PositionScale) /
-                              ItemPacker::PositionScale);
-}
-
 Engine::Rect Shifted(const Engine::Rect& rect, Engine::Vector2 by) {
     return {rect.x + by.x, rect.y + by.y, rect.width, rect.height};
 }
@@ -39,12 +33,17 @@ ItemPacker::ItemPacker(std::vector<PlacedBag> bags, float gridStep, float cleara
       _gridStep(gridStep > 0.0f ? gridStep : 0.125f),
       _clearance(clearance) {}
 
+double ItemPacker::RecordValue(float value) {
+    return std::round(static_cast<double>(value) * PositionScale) / PositionScale;
+}
+
 ItemPacker::Placement ItemPacker::Snap(int bag, float angle, Engine::Vector2 world) const {
     Placement placement;
     placement.Bag = bag;
     placement.Angle = angle;
     const Engine::Vector3 local = _bags[0].ToLocal(Engine::Vector3(world));
-    placement.MainLocal = {Round(local.x), Round(local.y)};
+    placement.MainLocal = {static_cast<float>(RecordValue(local.x)),
+                           static_cast<float>(RecordValue(local.y))};
     placement.World = _bags[0].ToWorld(Engine::Vector3(placement.MainLocal)).XY();
     return placement;
 }
@@ -160,6 +159,8 @@ bool ItemPacker::Pack(const std::vector<Request>& requests, int seed, std::vecto
         out[i] = placement;
     }
 
+    // The attempts draw from their own seeds; the shared stream is given back as it was.
+    const Engine::Random::State shared = Engine::Random::GetState();
     std::vector<std::string> bestMissing;
     for (int attempt = 0; attempt < attempts; ++attempt) {
         const int attemptSeed = seed + attempt * SeedStep;
@@ -260,12 +261,14 @@ bool ItemPacker::Pack(const std::vector<Request>& requests, int seed, std::vecto
             if (packedSeed) {
                 *packedSeed = attemptSeed;
             }
+            Engine::Random::SetState(shared);
             return true;
         }
         if (bestMissing.empty() || missing.size() < bestMissing.size()) {
             bestMissing = std::move(missing);
         }
     }
+    Engine::Random::SetState(shared);
     error = "no packing found in " + std::to_string(attempts) + " attempts; the best one left out";
     for (const std::string& name : bestMissing) {
         error += " " + name;

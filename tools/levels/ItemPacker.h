@@ -48,6 +48,8 @@ public:
               std::string& error, int attempts = DefaultAttempts, int* packedSeed = nullptr) const;
     static constexpr int SeedStep = 7919;
 
+    // A coordinate as a record keeps it: rounded to a multiple of 1 / PositionScale.
+    static double RecordValue(float value);
     // A world point moved to the nearest place that a record can hold.
     Placement Snap(int bag, float angle, Engine::Vector2 world) const;
 

@@ -21,8 +21,7 @@ using OrderedJson = nlohmann::ordered_json;
 
 // Record numbers keep four decimals: enough for placement, short to read.
 double Number(float value) {
-    return std::round(static_cast<double>(value) * ItemPacker::PositionScale) /
-           ItemPacker::PositionScale;
+    return ItemPacker::RecordValue(value);
 }
 
 OrderedJson Point(Engine::Vector2 p) {

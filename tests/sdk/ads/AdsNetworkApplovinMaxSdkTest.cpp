@@ -76,7 +76,9 @@ protected:
                                         : adapter->ShowInterstitial(completed, failed);
     }
 
-    static int LoadRequests(AdKind kind) { return MaxSdk::UnitStatus(kind, UnitOf(kind)).LoadRequests; }
+    static int LoadRequests(AdKind kind) {
+        return MaxSdk::UnitStatus(kind, UnitOf(kind)).LoadRequests;
+    }
 
     // Runs until the first outcome, then on for a while so that a late second one would show.
     void AwaitOutcome() {
@@ -141,7 +143,8 @@ TEST_F(MaxAdapter, EachShownAdRunsExactlyOneCallbackAndLoadsTheNextAd) {
     StartService();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(FrameLoop::RunUntil([&] { return MaxSdk::UnitStatus(c.kind, UnitOf(c.kind)).Ready; }));
+        ASSERT_TRUE(
+            FrameLoop::RunUntil([&] { return MaxSdk::UnitStatus(c.kind, UnitOf(c.kind)).Ready; }));
         completions = failures = 0;
         log.Clear();
         MaxSdk::ScriptShow(c.kind, UnitOf(c.kind), c.outcome, 7);
@@ -182,10 +185,12 @@ TEST_F(MaxAdapter, LoadFailuresAreLoggedAndRetriedAfterAGrowingPauseThatAShowSta
     // The pause after the n-th failure in a row: 1 s, then 2 s.
     for (int failed = 1; failed <= 2; ++failed) {
         SCOPED_TRACE(failed);
-        ASSERT_TRUE(FrameLoop::RunUntil([&] { return log.Count(failure) == static_cast<size_t>(failed); }));
+        ASSERT_TRUE(
+            FrameLoop::RunUntil([&] { return log.Count(failure) == static_cast<size_t>(failed); }));
         EXPECT_TRUE(log.Contains(LogLevel::Error, failure));
         const double failedAt = Time::GameTimeDouble();
-        ASSERT_TRUE(FrameLoop::RunUntil([&] { return LoadRequests(AdKind::Interstitial) == failed + 1; }));
+        ASSERT_TRUE(
+            FrameLoop::RunUntil([&] { return LoadRequests(AdKind::Interstitial) == failed + 1; }));
         EXPECT_NEAR(failed == 1 ? 1.0 : 2.0, Time::GameTimeDouble() - failedAt, 0.05);
     }
     ASSERT_TRUE(FrameLoop::RunUntil([] { return MaxSdk::IsInterstitialReady(InterstitialUnit); }));
@@ -196,14 +201,16 @@ TEST_F(MaxAdapter, LoadFailuresAreLoggedAndRetriedAfterAGrowingPauseThatAShowSta
     ASSERT_TRUE(FrameLoop::RunUntil([&] { return log.Count(failure) == 3; }));
     const double failedAt = Time::GameTimeDouble();
     const int loads = LoadRequests(AdKind::Interstitial);
-    ASSERT_TRUE(FrameLoop::RunUntil([&] { return LoadRequests(AdKind::Interstitial) == loads + 1; }));
+    ASSERT_TRUE(
+        FrameLoop::RunUntil([&] { return LoadRequests(AdKind::Interstitial) == loads + 1; }));
     EXPECT_NEAR(1.0, Time::GameTimeDouble() - failedAt, 0.05);
 }
 
 TEST_F(MaxAdapter, RewardedLoadFailuresAreLoggedWithTheirCode) {
     MaxSdk::ScriptLoadFailure(AdKind::Rewarded, RewardedUnit, 204);
     StartService();
-    EXPECT_TRUE(log.Contains(LogLevel::Error, Prefixed("Couldn't load rewarded ad. Error Code: 204")));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Error, Prefixed("Couldn't load rewarded ad. Error Code: 204")));
 }
 
 TEST_F(MaxAdapter, AnAdUnitOtherThanTheThreeChangesNothing) {
@@ -237,14 +244,16 @@ TEST_F(MaxAdapter, TheBannerIsCreatedAnewOnEachShowAtTheBottomOnBlackAndDestroye
 TEST_F(MaxAdapter, SettingsHandTheUnitsAndTheKeyOverOrChangeNothingWhenMalformed) {
     std::string error;
     ASSERT_TRUE(AdsNetworkApplovinMaxSdk::LoadSettings(error)) << error;
-    EXPECT_EQ("00000000000000a1", AdsNetworkApplovinMaxSdk::AdUnitIdentifier(AdsUnits::Interstitial));
+    EXPECT_EQ("00000000000000a1",
+              AdsNetworkApplovinMaxSdk::AdUnitIdentifier(AdsUnits::Interstitial));
     EXPECT_EQ("00000000000000b2", AdsNetworkApplovinMaxSdk::AdUnitIdentifier(AdsUnits::Rewarded));
     EXPECT_EQ("00000000000000c3", AdsNetworkApplovinMaxSdk::AdUnitIdentifier(AdsUnits::Banner));
     adapter->Initialize();
     EXPECT_EQ(86u, MaxSdk::SdkKey().size());
 
     AdsNetworkApplovinMaxSdk::SetIdForAdUnit(AdsUnits::Interstitial, InterstitialUnit);
-    const std::string good = R"("interstitialUnitId": "00000000000000a1", "rewardedUnitId": "00000000000000b2")";
+    const std::string good =
+        R"("interstitialUnitId": "00000000000000a1", "rewardedUnitId": "00000000000000b2")";
     const std::string key = R"("sdkKey": ")" + SdkKey + R"(")";
     struct Case {
         std::string section;
@@ -268,7 +277,8 @@ TEST_F(MaxAdapter, SettingsHandTheUnitsAndTheKeyOverOrChangeNothingWhenMalformed
         error.clear();
         EXPECT_FALSE(AdsNetworkApplovinMaxSdk::LoadSettings(error));
         EXPECT_EQ(c.error, error);
-        EXPECT_EQ(InterstitialUnit, AdsNetworkApplovinMaxSdk::AdUnitIdentifier(AdsUnits::Interstitial));
+        EXPECT_EQ(InterstitialUnit,
+                  AdsNetworkApplovinMaxSdk::AdUnitIdentifier(AdsUnits::Interstitial));
     }
 }
 

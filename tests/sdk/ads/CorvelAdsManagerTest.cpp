@@ -30,9 +30,8 @@ class UnlistedNetwork {};
 
 std::string Network(const std::string& id, const std::string& name, const std::string& typeId,
                     const std::string& type, const std::string& weight = "1") {
-    return R"({"network_id": ")" + id + R"(", "type_id": ")" + typeId +
-           R"(", "network_iid": ")" + name + R"(", "type_iid": ")" + type +
-           R"(", "weight": ")" + weight + R"("})";
+    return R"({"network_id": ")" + id + R"(", "type_id": ")" + typeId + R"(", "network_iid": ")" +
+           name + R"(", "type_iid": ")" + type + R"(", "weight": ")" + weight + R"("})";
 }
 
 std::string List(const std::vector<std::string>& items) {
@@ -67,7 +66,8 @@ protected:
     void SetUp() override {
         SdkFixture::SetUp();
         MaxSdk::Config().InitializationDelaySeconds = 0.0f;
-        CorvelAdsManager::SetIdForAd("applovin_maxsdk", AdsNetworkType::Of<AdsNetworkApplovinMaxSdk>());
+        CorvelAdsManager::SetIdForAd("applovin_maxsdk",
+                                     AdsNetworkType::Of<AdsNetworkApplovinMaxSdk>());
     }
 
     void Start(const std::vector<std::string>& networks, const std::vector<std::string>& meta) {
@@ -109,7 +109,8 @@ TEST_F(AdsDispatch, WithoutMetadataThePlacementWaitsForGameTimeSixtyThenSixtyAft
 
     FrameLoop::RunFor(30.0);
     Outcome early;
-    EXPECT_FALSE(CorvelAdsManager::ShowInterstitial(early.OnCompleted(), early.OnFailed(), "gameover"));
+    EXPECT_FALSE(
+        CorvelAdsManager::ShowInterstitial(early.OnCompleted(), early.OnFailed(), "gameover"));
     EXPECT_EQ(0, early.completed);
     EXPECT_EQ(1, early.failed);
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Info,
@@ -120,7 +121,8 @@ TEST_F(AdsDispatch, WithoutMetadataThePlacementWaitsForGameTimeSixtyThenSixtyAft
     FrameLoop::RunFor(61.0);
     EXPECT_TRUE(CorvelAdsManager::HasInterstitial("gameover"));
     Outcome shown;
-    EXPECT_TRUE(CorvelAdsManager::ShowInterstitial(shown.OnCompleted(), shown.OnFailed(), "gameover"));
+    EXPECT_TRUE(
+        CorvelAdsManager::ShowInterstitial(shown.OnCompleted(), shown.OnFailed(), "gameover"));
     EXPECT_EQ(121.0f, Entry("gameover"));
     EXPECT_FALSE(CorvelAdsManager::CanShowInterstitial("gameover"));
     // Another placement keeps its own timer.
@@ -133,12 +135,14 @@ TEST_F(AdsDispatch, WithoutMetadataThePlacementWaitsForGameTimeSixtyThenSixtyAft
 }
 
 TEST_F(AdsDispatch, APlacementDelayOfMinusOneNeverShowsWhileOthersUseTheCommonDelay) {
-    Start({MaxInterstitial}, {Meta("interstitial_gameover_delay", "-1"),
-                              Meta("interstitial_delay", "0"), Meta("interstitial_first_boot", "0")});
+    Start({MaxInterstitial},
+          {Meta("interstitial_gameover_delay", "-1"), Meta("interstitial_delay", "0"),
+           Meta("interstitial_first_boot", "0")});
     AwaitAd(AdsUnits::Interstitial);
 
     Outcome never;
-    EXPECT_FALSE(CorvelAdsManager::ShowInterstitial(never.OnCompleted(), never.OnFailed(), "gameover"));
+    EXPECT_FALSE(
+        CorvelAdsManager::ShowInterstitial(never.OnCompleted(), never.OnFailed(), "gameover"));
     EXPECT_EQ(1, never.failed);
     EXPECT_EQ(-1.0f, Entry("gameover"));
 
@@ -161,13 +165,15 @@ TEST_F(AdsDispatch, APlacementDelayOfMinusOneNeverShowsWhileOthersUseTheCommonDe
 
 TEST_F(AdsDispatch, TenFailedAttemptsReportEachFailureAndFailOnceWithoutRestartingTheTimer) {
     // Stick-until-failure order: only the failure reports move it from x on to y and back.
-    Start({Network("2", "x", "1", "interstitial", "1"), Network("3", "y", "1", "interstitial", "2")},
-          {Meta("show_type", "3"), Meta("interstitial_first_boot", "0")});
+    Start(
+        {Network("2", "x", "1", "interstitial", "1"), Network("3", "y", "1", "interstitial", "2")},
+        {Meta("show_type", "3"), Meta("interstitial_first_boot", "0")});
     AwaitAd(AdsUnits::Interstitial);
     log.Clear();
 
     Outcome outcome;
-    EXPECT_FALSE(CorvelAdsManager::ShowInterstitial(outcome.OnCompleted(), outcome.OnFailed(), "menu"));
+    EXPECT_FALSE(
+        CorvelAdsManager::ShowInterstitial(outcome.OnCompleted(), outcome.OnFailed(), "menu"));
     EXPECT_EQ(0, outcome.completed);
     EXPECT_EQ(1, outcome.failed);
     EXPECT_EQ(10u, CantShowLines());
@@ -180,8 +186,10 @@ TEST_F(AdsDispatch, TenFailedAttemptsReportEachFailureAndFailOnceWithoutRestarti
 TEST_F(AdsDispatch, ASuccessIsReportedToTheRegistry) {
     // Stick-until-failure order starts at the lightest network; only a reported success sends
     // the next request back to it after the heavier one has shown.
-    Start({Network("2", "missing", "1", "interstitial", "1"), Network("1", "applovin_maxsdk", "1", "interstitial", "2")},
-          {Meta("show_type", "3"), Meta("interstitial_first_boot", "0"), Meta("interstitial_delay", "0")});
+    Start({Network("2", "missing", "1", "interstitial", "1"),
+           Network("1", "applovin_maxsdk", "1", "interstitial", "2")},
+          {Meta("show_type", "3"), Meta("interstitial_first_boot", "0"),
+           Meta("interstitial_delay", "0")});
     for (size_t request = 1; request <= 2; ++request) {
         SCOPED_TRACE(request);
         AwaitAd(AdsUnits::Interstitial);
@@ -205,8 +213,10 @@ TEST_F(AdsDispatch, NetworkNamesFindTheirAdapterByBindingOrByFullClassName) {
         corvel::Corvel::ResetState();
         MaxSdk::Reset();
         MaxSdk::Config().InitializationDelaySeconds = 0.0f;
-        CorvelAdsManager::SetIdForAd("applovin_maxsdk", AdsNetworkType::Of<AdsNetworkApplovinMaxSdk>());
-        Start({Network("1", c.network, "1", "interstitial")}, {Meta("interstitial_first_boot", "0")});
+        CorvelAdsManager::SetIdForAd("applovin_maxsdk",
+                                     AdsNetworkType::Of<AdsNetworkApplovinMaxSdk>());
+        Start({Network("1", c.network, "1", "interstitial")},
+              {Meta("interstitial_first_boot", "0")});
         AwaitAd(AdsUnits::Interstitial);
         EXPECT_EQ(c.shows, CorvelAdsManager::HasInterstitial("menu"));
         EXPECT_EQ(c.shows, CorvelAdsManager::ShowInterstitial(nullptr, nullptr, "menu"));
@@ -217,7 +227,8 @@ TEST_F(AdsDispatch, BindingANameTwiceKeepsTheFirstClass) {
     CorvelAdsManager::SetIdForAd("applovin_maxsdk", AdsNetworkType::Of<UnlistedNetwork>());
     EXPECT_EQ(1u, log.Count(Prefixed("applovin_maxsdk is already set!")));
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, Prefixed("applovin_maxsdk is already set!")));
-    EXPECT_EQ(AdsNetworkType::Of<AdsNetworkApplovinMaxSdk>(), CorvelAdsManager::IdMap().at("applovin_maxsdk"));
+    EXPECT_EQ(AdsNetworkType::Of<AdsNetworkApplovinMaxSdk>(),
+              CorvelAdsManager::IdMap().at("applovin_maxsdk"));
 
     Start({MaxInterstitial}, {Meta("interstitial_first_boot", "0")});
     AwaitAd(AdsUnits::Interstitial);
@@ -242,11 +253,13 @@ TEST_F(AdsDispatch, AnAdTypeMissingFromTheConfigurationIsRefused) {
     EXPECT_FALSE(CorvelAdsManager::ShowRewardedVideo(rewarded.OnCompleted(), rewarded.OnFailed()));
     EXPECT_EQ(0, rewarded.completed);
     EXPECT_EQ(0, rewarded.failed);
-    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, Prefixed("video is not enabled for this application!")));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error,
+                             Prefixed("video is not enabled for this application!")));
     EXPECT_FALSE(CorvelAdsManager::HasRewardedVideo());
 
     Outcome interstitial;
-    EXPECT_FALSE(CorvelAdsManager::ShowInterstitial(interstitial.OnCompleted(), interstitial.OnFailed(), "menu"));
+    EXPECT_FALSE(CorvelAdsManager::ShowInterstitial(interstitial.OnCompleted(),
+                                                    interstitial.OnFailed(), "menu"));
     EXPECT_EQ(0, interstitial.completed);
     EXPECT_EQ(1, interstitial.failed);
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Error,
@@ -262,25 +275,30 @@ TEST_F(AdsDispatch, AfterAFailedStartUpEveryRequestIsPacedAsGameoverEvenWithoutA
     ASSERT_EQ(std::optional<bool>(false), AwaitStartUp());
     EXPECT_TRUE(AdsManager::Initialized());
     EXPECT_FALSE(CorvelAdsManager::Initialized());
-    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error,
-                             Prefixed("corvel plugin is not initialized! Call Corvel.Initialize first.")));
+    EXPECT_TRUE(
+        log.Contains(Engine::LogLevel::Error,
+                     Prefixed("corvel plugin is not initialized! Call Corvel.Initialize first.")));
 
     FrameLoop::RunFor(61.0);
     Outcome first;
-    EXPECT_FALSE(CorvelAdsManager::ShowInterstitial(first.OnCompleted(), first.OnFailed(), "level_end"));
-    EXPECT_TRUE(log.Contains(Engine::LogLevel::Info, Prefixed("CorvelAdsManager is not initialized!")));
+    EXPECT_FALSE(
+        CorvelAdsManager::ShowInterstitial(first.OnCompleted(), first.OnFailed(), "level_end"));
+    EXPECT_TRUE(
+        log.Contains(Engine::LogLevel::Info, Prefixed("CorvelAdsManager is not initialized!")));
     EXPECT_EQ(1, first.failed);
     EXPECT_EQ(121.0f, Entry("gameover"));
     EXPECT_EQ(0u, CorvelAdsManager::NextInterstitialsTimesMap().count("level_end"));
 
     Outcome second;
-    EXPECT_FALSE(CorvelAdsManager::ShowInterstitial(second.OnCompleted(), second.OnFailed(), "menu"));
+    EXPECT_FALSE(
+        CorvelAdsManager::ShowInterstitial(second.OnCompleted(), second.OnFailed(), "menu"));
     EXPECT_EQ(1, second.failed);
     EXPECT_EQ(121.0f, Entry("gameover"));
 
     Outcome rewarded;
     EXPECT_FALSE(CorvelAdsManager::ShowRewardedVideo(rewarded.OnCompleted(), rewarded.OnFailed()));
-    EXPECT_TRUE(log.Contains(Engine::LogLevel::Info, Prefixed("CorvelManager is not initialized!")));
+    EXPECT_TRUE(
+        log.Contains(Engine::LogLevel::Info, Prefixed("CorvelManager is not initialized!")));
     EXPECT_EQ(1, rewarded.failed);
 }
 

@@ -208,8 +208,7 @@ void AdsNetworkApplovinMaxSdk::OnInterstitialLoadFailed(const std::string&, int 
 
 void AdsNetworkApplovinMaxSdk::OnInterstitialDisplayFailed(const std::string&, int errorCode) {
     Load(AdsUnits::Interstitial);
-    Logger::Error("Couldn't display an interstitial ad. Error Code: " +
-                  std::to_string(errorCode));
+    Logger::Error("Couldn't display an interstitial ad. Error Code: " + std::to_string(errorCode));
     Finish(AdsUnits::Interstitial, false);
 }
 

@@ -76,8 +76,7 @@ private:
     void OnRewardedAdLoadFailed(const std::string& adUnitId, int errorCode);
     void OnRewardedAdDisplayFailed(const std::string& adUnitId, int errorCode);
     void OnRewardedAdHidden(const std::string& adUnitId);
-    void OnRewardedAdReceivedReward(const std::string& adUnitId,
-                                    const Engine::Max::Reward& reward);
+    void OnRewardedAdReceivedReward(const std::string& adUnitId, const Engine::Max::Reward& reward);
     void OnInterstitialLoadFailed(const std::string& adUnitId, int errorCode);
     void OnInterstitialDisplayFailed(const std::string& adUnitId, int errorCode);
     void OnInterstitialHidden(const std::string& adUnitId);

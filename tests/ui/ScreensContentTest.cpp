@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "localization/LocalizationSystem.h"
+#include "localization/LocalizedFontUIText.h"
+#include "localization/LocalizedUIText.h"
+#include "platform/engine/Content.h"
+#include "platform/engine/Log.h"
+#include "platform/media/Font.h"
+#include "platform/media/TextImage.h"
+#include "platform/render/Canvas.h"
+#include "platform/render/Text.h"
+#include "tests/ui/UIFixture.h"
+#include "ui/UIEvent.h"
+
+#include <SDL_ttf.h>
+
+using namespace Gameplay::UI;
+
+namespace {
+
+// The game's screens as the scene holds them, in every language.
+class ShippedScreens : public Testing::UIFixture {
+protected:
+    void SetUp() override {
+        UIFixture::SetUp();
+        Engine::Device::SetLanguageOverride(Engine::SystemLanguage::English);
+        Localization::LocalizationSystem::Initialize();
+        std::string error;
+        ASSERT_TRUE(Engine::SceneLoader::LoadScene("scenes/Screens.json", error)) << error;
+        main = MasterAt("MasterCanvas");
+        popups = MasterAt("PopupsCanvas");
+    }
+    void TearDown() override {
+        Engine::Device::ClearLanguageOverride();
+        Localization::LocalizationSystem::OnLanguageChanged.Reset();
+        UIFixture::TearDown();
+    }
+
+    std::vector<UICanvas*> AllCanvases() const {
+        std::vector<UICanvas*> all;
+        for (const UIMasterCanvas* master : {main, popups}) {
+            for (const auto& canvas : master->Canvases()) {
+                all.push_back(canvas.Get());
+            }
+        }
+        return all;
+    }
+    static UIMasterCanvas* MasterOf(UICanvas* canvas) { return canvas->MasterCanvas.Get(); }
+
+    UIMasterCanvas* main = nullptr;
+    UIMasterCanvas* popups = nullptr;
+};
+
+std::vector<std::string> Words(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<std::string> words;
+    for (std::string word; in >> word;) {
+        words.push_back(word);
+    }
+    return words;
+}
+
+std::vector<std::string> Names(const UIMasterCanvas* master) {
+    std::vector<std::string> names;
+    for (const auto& canvas : master->Canvases()) {
+        names.push_back(canvas->CanvasName());
+    }
+    return names;
+}
+
+}  // namespace
+
+TEST_F(ShippedScreens, EveryScreenTheGameShowsIsOnItsMasterCanvas) {
+    EXPECT_EQ(Names(main), (std::vector<std::string>{"Home", "Gameplay", "Levels"}));
+    EXPECT_EQ(Names(popups), (std::vector<std::string>{"NeedHelp"}));
+    EXPECT_FALSE(main->AnyCanvasVisible());
+    EXPECT_FALSE(popups->AnyCanvasVisible());
+}
+
+TEST_F(ShippedScreens, EachScreenComesInToItsRestingPlaceAndLeavesWithoutErrors) {
+    Engine::LogCapture log;
+    for (UICanvas* canvas : AllCanvases()) {
+        const std::string name = canvas->CanvasName();
+        MasterOf(canvas)->Show(name);
+        int rested = 0;
+        canvas->OnInAnimationEnd.AddListener([&] { ++rested; });
+        ASSERT_TRUE(FramesUntil([&] { return rested == 1; }, 180)) << name;
+        EXPECT_GT(canvas->Elements().size(), 1u) << name;
+        for (const auto& element : canvas->Elements()) {
+            const std::string path = element->GetGameObject()->Path();
+            // Every piece comes and goes, by itself or riding on the element it lies in.
+            const Engine::GameObject* parent = element->GetGameObject()->Parent();
+            const bool rides = parent && parent->GetComponentInParent<UIElement>();
+            EXPECT_TRUE((element->EnableAnimationsIn && element->EnableAnimationsOut) || rides) << path;
+            if (element->ElementState != UIElement::State::Idle || element->EnableIdleAnimation) {
+                continue;
+            }
+            EXPECT_NEAR(element->Rect()->AnchoredPosition().x, element->InitialAnchoredPosition.x, 1e-3f) << path;
+            EXPECT_NEAR(element->Rect()->AnchoredPosition().y, element->InitialAnchoredPosition.y, 1e-3f) << path;
+            EXPECT_NEAR(element->GetTransform().LocalScale().x, element->InitialScale.x, 1e-3f) << path;
+        }
+        MasterOf(canvas)->HideAll();
+        ASSERT_TRUE(FramesUntil([&] { return !canvas->GetGameObject()->ActiveSelf(); }, 180)) << name;
+    }
+    EXPECT_TRUE(log.Entries().empty()) << log.Messages().front();
+}
+
+TEST_F(ShippedScreens, TheGameplayScreenLeavesTheBoardFreeForThePointer) {
+    main->Show("Gameplay");
+    Frames(60);
+    Engine::Canvas::ForceUpdateCanvases();
+    const auto width = static_cast<float>(Engine::Screen::Width());
+    const auto height = static_cast<float>(Engine::Screen::Height());
+    for (float y = 0.2f; y <= 0.82f; y += 0.02f) {
+        for (float x = 0.05f; x <= 0.95f; x += 0.05f) {
+            EXPECT_EQ(Engine::EventSystem::RaycastTop({x * width, y * height}), nullptr) << x << ", " << y;
+        }
+    }
+}
+
+TEST_F(ShippedScreens, EveryAuthoredCallNamesAMethodOfItsTarget) {
+    std::vector<const UIEvent*> events;
+    for (UIButton* button : Engine::Scene::Active().FindObjectsOfType<UIButton>(true)) {
+        events.push_back(&button->OnClick);
+    }
+    for (UICanvas* canvas : Engine::Scene::Active().FindObjectsOfType<UICanvas>(true)) {
+        for (const UIEvent* e : {&canvas->OnInAnimationStart, &canvas->OnInAnimationEnd, &canvas->OnOutAnimationStart,
+                                 &canvas->OnOutAnimationEnd}) {
+            events.push_back(e);
+        }
+    }
+    int calls = 0;
+    for (const UIEvent* e : events) {
+        for (const UICall& call : e->Calls) {
+            ++calls;
+            ASSERT_TRUE(call.Target) << call.Method;
+            EXPECT_NE(UIMethods::Find(call.Target->TypeName(), call.Method), nullptr)
+                << call.Target->TypeName() << "." << call.Method;
+        }
+    }
+    EXPECT_GT(calls, 0);
+}
+
+// Each label's text, laid out as it is drawn (in its font, at the pixel size of the screen),
+// wraps between words and fits its rectangle, in every language, on the desktop window,
+// phones, tall phones and tablets.
+TEST_F(ShippedScreens, EveryLabelFitsItsRectangleInEveryLanguage) {
+    for (UICanvas* canvas : AllCanvases()) {
+        canvas->GetGameObject()->SetActive(true);
+    }
+    auto texts = Engine::Scene::Active().FindObjectsOfType<Engine::Text>();
+    ASSERT_GT(texts.size(), 10u);
+    for (auto* label : Engine::Scene::Active().FindObjectsOfType<Localization::LocalizedUIText>()) {
+        Engine::Json fields;
+        Engine::FieldVisitor dump(fields);
+        label->Fields(dump);
+        const std::string key = fields["_key"];
+        EXPECT_NE(Localization::LocalizationSystem::GetTextValue(key), key) << label->GetGameObject()->Path();
+    }
+    const std::pair<int, int> screens[] = {{540, 960}, {1080, 1920}, {1125, 2436}, {1536, 2048}, {768, 1024}};
+    for (const auto* table : Localization::LocalizationSystem::Tables()) {
+        Localization::LocalizationSystem::SetLanguage(table);
+        const char* language = Engine::FieldTraits<Engine::SystemLanguage>::NameOf(table->Language);
+        for (const auto& [width, height] : screens) {
+            Engine::Screen::SetSize(width, height);
+            Engine::Canvas::ForceUpdateCanvases();
+            for (Engine::Text* text : texts) {
+                // The labels whose text code sets are the level labels: try the longest one.
+                if (text->GetGameObject()->GetComponent<Localization::LocalizedFontUIText>()) {
+                    text->SetText(Localization::LocalizationSystem::GetTextValue("lvl") + " 200");
+                }
+                const std::string where = std::string(language) + " " + std::to_string(width) + "x" +
+                                          std::to_string(height) + " " + text->GetGameObject()->Path() + ": \"" +
+                                          text->GetText() + "\"";
+                Engine::Font font = text->Font ? text->Font : Engine::Font::Default();
+                if (!font.HasGlyphs(text->GetText())) {
+                    ADD_FAILURE() << where << " needs the fallback font";
+                    font = Engine::Font::Fallback();
+                }
+                const float scale = std::abs(text->GetTransform().LossyScale().y);
+                const Engine::Rect rect = text->Rect().GetRect();
+                const int available = std::max(1, static_cast<int>(rect.width * scale));
+                const int room = std::max(1, static_cast<int>(rect.height * scale));
+                const int outline = static_cast<int>(std::lround(text->OutlineWidth * scale));
+                TTF_Font* face = font.Face(static_cast<int>(std::lround(static_cast<float>(text->FontSize) * scale)));
+                ASSERT_NE(face, nullptr) << where;
+                const bool wrap = text->HorizontalOverflow == Engine::HorizontalWrapMode::Wrap;
+                const auto lines = Engine::TextLayout::WrapLines(face, text->GetText(), wrap ? available : 0);
+                std::string joined;
+                int widest = 0;
+                for (const auto& line : lines) {
+                    joined += line + " ";
+                    widest = std::max(widest, Engine::TextLayout::LineWidth(face, line));
+                }
+                EXPECT_EQ(Words(joined), Words(text->GetText())) << where << " breaks inside a word";
+                EXPECT_LE(widest + 2 * outline, available + 1) << where << " is too wide";
+                const float step = static_cast<float>(TTF_FontLineSkip(face)) * text->LineSpacing;
+                const int block = static_cast<int>(std::ceil(step * static_cast<float>(lines.size() - 1))) +
+                                  TTF_FontHeight(face);
+                EXPECT_LE(block, room) << where << " is too tall (" << lines.size() << " lines)";
+            }
+        }
+    }
+}
+
+TEST_F(ShippedScreens, TheUITemplatesBuildWithoutErrors) {
+    Engine::LogCapture log;
+    for (const auto& path : Engine::Content::List("templates/UI", ".json")) {
+        std::string error;
+        EXPECT_NE(Engine::SceneLoader::Instantiate(path, nullptr, error), nullptr) << path << ": " << error;
+    }
+    EXPECT_GE(Engine::Content::List("templates/UI", ".json").size(), 4u);
+    EXPECT_TRUE(log.Entries().empty()) << log.Messages().front();
+}
