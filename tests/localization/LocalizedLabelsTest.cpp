@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "localization/LocalizationSystem.h"
 #include "localization/LocalizedFontUIText.h"
@@ -16,24 +17,33 @@ using Engine::SystemLanguage;
 
 namespace {
 
-// English and Russian tables with their own fonts; "play" exists in both, "only_en" only in English.
+// English and Russian tables with their own fonts; "play" exists in both, "only_en" only in
+// English.
 class Labels : public Testing::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        auto root = std::filesystem::path(::testing::TempDir()) / "lugora-labels";
+        // A folder per test: ctest runs the tests of this file in parallel processes.
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        auto root = std::filesystem::path(::testing::TempDir()) / (std::string("lugora-labels-") + info->name());
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "Localization");
         std::error_code ec;
-        std::filesystem::create_directory_symlink(LUGORA_SOURCE_DIR "/content/Fonts", root / "Fonts", ec);
-        auto table = [&](const char* file, const char* language, const char* font, Engine::Json elements) {
-            Engine::Json record = {{"type", "LocalizationData"}, {"Language", language}, {"LocalizedFont", font},
+        std::filesystem::create_directory_symlink(LUGORA_SOURCE_DIR "/content/Fonts",
+                                                  root / "Fonts", ec);
+        auto table = [&](const char* file, const char* language, const char* font,
+                         Engine::Json elements) {
+            Engine::Json record = {{"type", "LocalizationData"},
+                                   {"Language", language},
+                                   {"LocalizedFont", font},
                                    {"Elements", elements}};
             std::ofstream(root / "Localization" / file) << record.dump();
         };
         table("en.json", "English", "Fonts/Quicksand-Bold.ttf",
-              {{{"Key", "play"}, {"Value", "Play"}}, {{"Key", "only_en"}, {"Value", "Only in English"}}});
-        table("ru.json", "Russian", "Fonts/Comfortaa-Bold.ttf", {{{"Key", "play"}, {"Value", "Играть"}}});
+              {{{"Key", "play"}, {"Value", "Play"}},
+               {{"Key", "only_en"}, {"Value", "Only in English"}}});
+        table("ru.json", "Russian", "Fonts/Comfortaa-Bold.ttf",
+              {{{"Key", "play"}, {"Value", "Играть"}}});
         Engine::Content::SetRoot(root);
         Engine::Device::SetLanguageOverride(SystemLanguage::English);
         LocalizationSystem::Initialize();
@@ -47,16 +57,21 @@ protected:
     // A label object as screens author it: a text set by code, and the label component.
     template <typename Label>
     static Label* MakeLabel(Engine::Json label) {
-        Engine::Json object = {{"name", "Label"},
-                               {"components", Engine::Json::array({{{"type", "Text"}, {"Text", "set by code"}}, label})}};
+        Engine::Json object = {
+            {"name", "Label"},
+            {"components",
+             Engine::Json::array({{{"type", "Text"}, {"Text", "set by code"}}, label})}};
         std::string error;
-        EXPECT_TRUE(Engine::SceneLoader::LoadSceneJson({{"objects", {object}}}, "test.json", error)) << error;
+        EXPECT_TRUE(Engine::SceneLoader::LoadSceneJson({{"objects", {object}}}, "test.json", error))
+            << error;
         return Engine::Scene::Active().Roots().back()->GetComponent<Label>();
     }
     static LocalizedUIText* KeyLabel(const char* key) {
         return MakeLabel<LocalizedUIText>({{"type", "LocalizedUIText"}, {"_key", key}});
     }
-    static Engine::Text* TextOf(Engine::Component* label) { return label->GetGameObject()->GetComponent<Engine::Text>(); }
+    static Engine::Text* TextOf(Engine::Component* label) {
+        return label->GetGameObject()->GetComponent<Engine::Text>();
+    }
     static void SetLanguage(SystemLanguage language) { LocalizationSystem::SetLanguage(language); }
 };
 
