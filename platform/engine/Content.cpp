@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <sstream>
 
 namespace Engine {
 namespace {
@@ -51,17 +50,11 @@ bool Content::ReadBytes(const std::string& contentPath, std::vector<unsigned cha
 }
 
 bool Content::ReadText(const std::string& contentPath, std::string& out) {
-    auto file = Resolve(contentPath);
-    if (file.empty()) {
+    std::vector<unsigned char> bytes;
+    if (!ReadBytes(contentPath, bytes)) {
         return false;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    out = buffer.str();
+    out.assign(bytes.begin(), bytes.end());
     return true;
 }
 
