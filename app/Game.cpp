@@ -4,6 +4,8 @@
 #include "gameplay/levels/LevelSpawner.h"
 #include "gameplay/levels/LevelsManager.h"
 #include "localization/LocalizationSystem.h"
+#include "ui/UIEvent.h"
+#include "ui/UIMasterCanvas.h"
 #include "platform/engine/Log.h"
 #include "sdk/Corvel.h"
 #include "sdk/CorvelSettings.h"
@@ -24,7 +26,19 @@ using corvel::Ads::Networks::ApplovinMaxSdk::AdsNetworkApplovinMaxSdk;
 
 LUGORA_REGISTER_COMPONENT(Game);
 
+namespace {
+
+// What the screens' controls may call on the root.
+[[maybe_unused]] const bool startLastLevelRegistered = Gameplay::UI::UIMethods::Register<Game>(
+    "Game", "StartLastLevel", [](Game& game, const std::string&) { game.StartLastLevel(); });
+[[maybe_unused]] const bool showLeaderboardsRegistered = Gameplay::UI::UIMethods::Register<Game>(
+    "Game", "ShowLeaderboards", [](Game&, const std::string&) { Game::ShowLeaderboards(); });
+
+}  // namespace
+
 void Game::Fields(Engine::FieldVisitor& v) {
+    v.Field("_masterCanvas", _masterCanvas);
+    v.Field("_popupsCanvas", _popupsCanvas);
     v.Field("_mainCamera", _mainCamera);
     v.Field("_levelsManager", _levelsManager);
     v.Field("_spriteColorMaterial", _spriteColorMaterial);
@@ -58,12 +72,23 @@ void Game::ShowLeaderboards() {
 
 void Game::Start() {
     if (Engine::Prefs::HasKey(FirstBootKey)) {
-        return;  // the home screen arrives with the screens
+        if (auto* master = MasterCanvas()) {
+            master->Show("Home");
+        }
+        return;
     }
     Engine::Prefs::SetInt(FirstBootKey, 1);
-    // Until the level lifecycle exists, the first boot asks the spawner for level 0 itself.
+    StartLevel(0);
+}
+
+void Game::StartLastLevel() { StartLevel(GameData::CurrentLevelIndex()); }
+
+void Game::StartLevel(int index) {
+    if (auto* master = MasterCanvas()) {
+        master->Show("Gameplay");
+    }
     if (auto* spawner = Engine::Scene::Active().FindObjectOfType<Gameplay::Levels::LevelSpawner>()) {
-        spawner->Spawn(0);
+        spawner->Spawn(index);
     }
 }
 

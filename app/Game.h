@@ -17,6 +17,9 @@ class LevelsManager;
 namespace Framework::GameCenter {
 class IGameCenter;
 }
+namespace Gameplay::UI {
+class UIMasterCanvas;
+}
 
 namespace Main {
 
@@ -31,6 +34,9 @@ public:
     // The leaderboard service, created and signed in when the root is enabled.
     static inline Framework::GameCenter::IGameCenter* GameCenter = nullptr;
 
+    // Full screens ("Home", "Gameplay", "Levels") and popups over them ("NeedHelp").
+    static Gameplay::UI::UIMasterCanvas* MasterCanvas() { return Instance ? Instance->_masterCanvas.Get() : nullptr; }
+    static Gameplay::UI::UIMasterCanvas* PopupsCanvas() { return Instance ? Instance->_popupsCanvas.Get() : nullptr; }
     static Engine::Camera* MainCamera() { return Instance ? Instance->_mainCamera.Get() : nullptr; }
     static Gameplay::Levels::LevelsManager* Levels() { return Instance ? Instance->_levelsManager.Get() : nullptr; }
     // The material every item sprite gets so that its tint shows; empty keeps the template's.
@@ -45,6 +51,8 @@ public:
 
     // Asks the leaderboard service to show its leaderboards.
     static void ShowLeaderboards();
+    // Starts the saved level (the home screen's play control).
+    void StartLastLevel();
 
     void OnEnable() override;
     void Start() override;
@@ -58,6 +66,11 @@ private:
         return (difference < 0 ? -difference : difference) < 0.1f;
     }
 
+    // Until the level lifecycle exists: the gameplay screen and the spawner's level.
+    void StartLevel(int index);
+
+    Engine::Ref<Gameplay::UI::UIMasterCanvas> _masterCanvas;
+    Engine::Ref<Gameplay::UI::UIMasterCanvas> _popupsCanvas;
     Engine::Ref<Engine::Camera> _mainCamera;
     Engine::Ref<Gameplay::Levels::LevelsManager> _levelsManager;
     std::string _spriteColorMaterial;

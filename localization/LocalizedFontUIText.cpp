@@ -20,6 +20,8 @@ void LocalizedFontUIText::UpdateLabel() {
     text->Font = LanguageFont();
 }
 
-void LocalizedFontUIText::Fields(Engine::FieldVisitor& v) { v.Field("_textComponent", _textComponent); }
+void LocalizedFontUIText::Fields(Engine::FieldVisitor& v) {
+    v.Field("_textComponent", _textComponent);
+}
 
 }  // namespace Localization

@@ -2,10 +2,13 @@
 // place and a scale from a hidden scale, each with its own duration, delay and easing.
 #pragma once
 
+#include <vector>
+
 #include "platform/engine/Fields.h"
 #include "platform/engine/Math.h"
 #include "platform/render/RectTransform.h"
 #include "platform/tween/Ease.h"
+#include "platform/tween/Tween.h"
 
 namespace Gameplay::UI {
 
@@ -49,9 +52,11 @@ struct AnimationsSet {
     // Puts the element at the start pose at once and tweens it to the end pose: in from the
     // hidden pose to the resting place (`initialAnchoredPosition`, `initialScale`), or out the
     // other way. Returns how long the caller waits: the durations and delays of the enabled
-    // parts added up, although the parts run side by side.
-    float Animate(Engine::RectTransform* rect, Engine::Vector2 initialAnchoredPosition, Engine::Vector3 initialScale,
-                  bool animateIn) const;
+    // parts added up, although the parts run side by side. The tweens started are added to
+    // `started` when given.
+    float Animate(Engine::RectTransform* rect, Engine::Vector2 initialAnchoredPosition,
+                  Engine::Vector3 initialScale, bool animateIn,
+                  std::vector<Engine::Tween>* started = nullptr) const;
 
     void Fields(Engine::FieldVisitor& v) {
         v.Field("BaseAnimationSlide", BaseAnimationSlide);

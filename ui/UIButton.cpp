@@ -31,7 +31,8 @@ void UIButton::HandleButtonClick() {
         if (UIMasterCanvas* master = MasterCanvas.Get()) {
             master->PlayAudioClip(OnClickAudioClip);
         } else {
-            Engine::Log::Error("Master Canvas is not assigned on UI Element: " + GetGameObject()->Name());
+            Engine::Log::Error("Master Canvas is not assigned on UI Element: " +
+                               GetGameObject()->Name());
         }
     }
     Engine::Haptics::LightImpact();
@@ -71,7 +72,11 @@ void UIButton::HandleButtonClick() {
 }
 
 void UIButton::OnClickBehaviour() {
-    StartIdleAnimation();
+    // A press that ends while its canvas takes it away leaves the state to that: the canvas
+    // waits for the button to report Hidden.
+    if (ElementState != State::AnimatingOut && ElementState != State::Hidden) {
+        StartIdleAnimation();
+    }
     if (OnClick.HasListeners()) {
         OnClick.Invoke();
     }

@@ -3,7 +3,6 @@
 // button's listeners.
 #pragma once
 
-#include "platform/engine/Event.h"
 #include "platform/media/audio/AudioClip.h"
 #include "platform/render/Button.h"
 #include "platform/tween/Ease.h"

@@ -29,7 +29,9 @@ std::int32_t UICanvas::HashCode() {
     return _hashCode;
 }
 
-void UICanvas::OnEnable() { ValidateUIElements(MasterCanvas.Get()); }
+void UICanvas::OnEnable() {
+    ValidateUIElements(MasterCanvas.Get());
+}
 
 void UICanvas::ValidateUIElements(UIMasterCanvas* masterCanvas) {
     if (_elementsBuilt) {
@@ -68,8 +70,12 @@ bool UICanvas::CheckAllElementsReachedDesiredState(UIElement::State desiredState
     return true;
 }
 
-Engine::Routine UICanvas::Show() { return AnimateElements(this, true); }
-Engine::Routine UICanvas::Hide() { return AnimateElements(this, false); }
+Engine::Routine UICanvas::Show() {
+    return AnimateElements(this, true);
+}
+Engine::Routine UICanvas::Hide() {
+    return AnimateElements(this, false);
+}
 
 Engine::Routine UICanvas::AnimateElements(Engine::Ref<UICanvas> self, bool animateIn) {
     (animateIn ? self->OnInAnimationStart : self->OnOutAnimationStart).Invoke();

@@ -16,7 +16,8 @@ bool UIConditionalInitialTransform::MeetsTheRequirements() const {
     if (Engine::Screen::Height() <= 0 || Resolution.y == 0.0f) {
         return false;
     }
-    const float screen = static_cast<float>(Engine::Screen::Width()) / static_cast<float>(Engine::Screen::Height());
+    const float screen =
+        static_cast<float>(Engine::Screen::Width()) / static_cast<float>(Engine::Screen::Height());
     return std::abs(screen - Resolution.x / Resolution.y) < 0.1f;
 }
 
@@ -26,7 +27,9 @@ void UIConditionalInitialTransform::CaptureAnchoredPosition() {
     }
 }
 
-void UIConditionalInitialTransform::CaptureScale() { InitialScale = GetTransform().LocalScale(); }
+void UIConditionalInitialTransform::CaptureScale() {
+    InitialScale = GetTransform().LocalScale();
+}
 
 void UIConditionalInitialTransform::Fields(Engine::FieldVisitor& v) {
     v.Field("Resolution", Resolution);

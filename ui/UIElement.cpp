@@ -20,7 +20,9 @@ Engine::RectTransform* UIElement::Rect() {
     return _rectTransform.Get();
 }
 
-void UIElement::OnEnable() { CaptureInitialTransform(); }
+void UIElement::OnEnable() {
+    CaptureInitialTransform();
+}
 
 void UIElement::OnDisable() {
     // Routines end with the object; the idle animation is stopped with them, so that it
@@ -35,7 +37,8 @@ void UIElement::CaptureInitialTransform() {
     }
     _initialTransformInitialized = true;
     Engine::RectTransform* rect = Rect();
-    for (const auto* conditional : GetGameObject()->GetComponents<UIConditionalInitialTransform>()) {
+    for (const auto* conditional :
+         GetGameObject()->GetComponents<UIConditionalInitialTransform>()) {
         if (conditional->MeetsTheRequirements()) {
             InitialAnchoredPosition = conditional->InitialAnchoredPosition;
             InitialScale = conditional->InitialScale;
@@ -50,8 +53,22 @@ void UIElement::CaptureInitialTransform() {
     InitialScale = GetTransform().LocalScale();
 }
 
-Engine::Routine UIElement::AnimateIn() { return AnimateInRoutine(this); }
-Engine::Routine UIElement::AnimateOut() { return AnimateOutRoutine(this); }
+Engine::Routine UIElement::AnimateIn() {
+    return AnimateInRoutine(this);
+}
+Engine::Routine UIElement::AnimateOut() {
+    return AnimateOutRoutine(this);
+}
+
+float UIElement::AnimatePose(const AnimationsSet& set, bool animateIn) {
+    // A new pose animation takes over from one still running (shown again while leaving),
+    // so that the older tweens cannot carry the element off its new end pose.
+    for (Engine::Tween& tween : _poseTweens) {
+        tween.Kill();
+    }
+    _poseTweens.clear();
+    return set.Animate(Rect(), InitialAnchoredPosition, InitialScale, animateIn, &_poseTweens);
+}
 
 // The canvas hosts these, so the element may be destroyed while one waits: it is reached
 // through a reference that reads empty then.
@@ -59,8 +76,7 @@ Engine::Routine UIElement::AnimateInRoutine(Engine::Ref<UIElement> self) {
     const unsigned version = ++self->_animationVersion;
     if (self->EnableAnimationsIn) {
         self->ElementState = State::AnimatingIn;
-        const float wait =
-            self->AnimationsIn.Animate(self->Rect(), self->InitialAnchoredPosition, self->InitialScale, true);
+        const float wait = self->AnimatePose(self->AnimationsIn, true);
         co_await Engine::Seconds(wait);
         if (!self || self->_animationVersion != version) {
             co_return;
@@ -74,8 +90,7 @@ Engine::Routine UIElement::AnimateOutRoutine(Engine::Ref<UIElement> self) {
     self->StopIdleAnimation();
     if (self->EnableAnimationsOut) {
         self->ElementState = State::AnimatingOut;
-        const float wait =
-            self->AnimationsOut.Animate(self->Rect(), self->InitialAnchoredPosition, self->InitialScale, false);
+        const float wait = self->AnimatePose(self->AnimationsOut, false);
         co_await Engine::Seconds(wait);
         if (!self || self->_animationVersion != version) {
             co_return;
@@ -100,7 +115,8 @@ void UIElement::StartIdleAnimation() {
                 Engine::Tweens::Punch(
                     rect, [transform] { return transform->LocalScale(); },
                     [transform](Engine::Vector3 s) { transform->SetLocalScale(s); },
-                    Engine::Vector3::One() * IdlePunchScale.Power, IdlePunchScale.Duration, 10, 1.0f)
+                    Engine::Vector3::One() * IdlePunchScale.Power, IdlePunchScale.Duration, 10,
+                    1.0f)
                     .SetLoops(-1);
             }
             break;

@@ -4,11 +4,14 @@
 // state it asked for.
 #pragma once
 
+#include <vector>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/Fields.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Routine.h"
 #include "platform/render/RectTransform.h"
+#include "platform/tween/Tween.h"
 #include "ui/AnimationsSet.h"
 
 namespace Gameplay::UI {
@@ -84,6 +87,8 @@ private:
     // from the current pose.
     void CaptureInitialTransform();
 
+    // Runs one direction of the in or out set, after stopping the one still running.
+    float AnimatePose(const AnimationsSet& set, bool animateIn);
     static Engine::Routine AnimateInRoutine(Engine::Ref<UIElement> self);
     static Engine::Routine AnimateOutRoutine(Engine::Ref<UIElement> self);
 
@@ -93,12 +98,15 @@ private:
     // Counts in and out animations: one that a newer one has replaced ends without touching
     // the state, so that a canvas waiting for the newer state is never left waiting.
     unsigned _animationVersion = 0;
+    std::vector<Engine::Tween> _poseTweens;
 };
 
 }  // namespace Gameplay::UI
 
-LUGORA_ENUM_NAMES(Gameplay::UI::UIElement::State, {Gameplay::UI::UIElement::State::Unknown, "Unknown"},
-                  {Gameplay::UI::UIElement::State::Idle, "Idle"}, {Gameplay::UI::UIElement::State::Hidden, "Hidden"},
+LUGORA_ENUM_NAMES(Gameplay::UI::UIElement::State,
+                  {Gameplay::UI::UIElement::State::Unknown, "Unknown"},
+                  {Gameplay::UI::UIElement::State::Idle, "Idle"},
+                  {Gameplay::UI::UIElement::State::Hidden, "Hidden"},
                   {Gameplay::UI::UIElement::State::AnimatingIn, "AnimatingIn"},
                   {Gameplay::UI::UIElement::State::AnimatingOut, "AnimatingOut"});
 LUGORA_ENUM_NAMES(Gameplay::UI::UIElement::IdleAnimationType,

@@ -39,9 +39,10 @@ public:
     template <typename T>
     static bool Register(const std::string& typeName, const std::string& method,
                          std::function<void(T&, const std::string&)> call) {
-        Add(typeName, method, [call = std::move(call)](Engine::Component& target, const std::string& argument) {
-            call(static_cast<T&>(target), argument);
-        });
+        Add(typeName, method,
+            [call = std::move(call)](Engine::Component& target, const std::string& argument) {
+                call(static_cast<T&>(target), argument);
+            });
         return true;
     }
     // Null when the type has no method of that name.
@@ -55,7 +56,9 @@ class UIEvent {
 public:
     std::vector<UICall> Calls;
 
-    Engine::Event<>::Token AddListener(std::function<void()> listener) { return _listeners.Add(std::move(listener)); }
+    Engine::Event<>::Token AddListener(std::function<void()> listener) {
+        return _listeners.Add(std::move(listener));
+    }
     void RemoveListener(Engine::Event<>::Token token) { _listeners.Remove(token); }
     void RemoveAllListeners() { _listeners.Reset(); }
     bool HasListeners() const { return !Calls.empty() || _listeners.HandlerCount() > 1; }
@@ -76,5 +79,7 @@ struct Engine::FieldTraits<Gameplay::UI::UIEvent> {
     static void Load(const Json& j, Gameplay::UI::UIEvent& v, LoadContext& ctx) {
         FieldTraits<std::vector<Gameplay::UI::UICall>>::Load(j, v.Calls, ctx);
     }
-    static Json Dump(const Gameplay::UI::UIEvent& v) { return FieldTraits<std::vector<Gameplay::UI::UICall>>::Dump(v.Calls); }
+    static Json Dump(const Gameplay::UI::UIEvent& v) {
+        return FieldTraits<std::vector<Gameplay::UI::UICall>>::Dump(v.Calls);
+    }
 };

@@ -5,6 +5,8 @@
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/SceneDump.h"
 
 namespace Gameplay::UI {
 
@@ -13,22 +15,39 @@ LUGORA_REGISTER_COMPONENT(UIMasterCanvas);
 namespace {
 
 // What screens may bind their controls to.
-const bool showRegistered = UIMethods::Register<UIMasterCanvas>(
-    "UIMasterCanvas", "Show", [](UIMasterCanvas& master, const std::string& name) { master.Show(name); });
-const bool showAsyncRegistered = UIMethods::Register<UIMasterCanvas>(
-    "UIMasterCanvas", "ShowAsync",
-    [](UIMasterCanvas& master, const std::string& name) { master.Show(name, ShowCanvasMode::SingleAsync); });
-const bool hideAllRegistered = UIMethods::Register<UIMasterCanvas>(
-    "UIMasterCanvas", "HideAll", [](UIMasterCanvas& master, const std::string&) { master.HideAll(); });
+[[maybe_unused]] const bool showRegistered = UIMethods::Register<UIMasterCanvas>(
+    "UIMasterCanvas", "Show",
+    [](UIMasterCanvas& master, const std::string& name) { master.Show(name); });
+[[maybe_unused]] const bool hideAllRegistered = UIMethods::Register<UIMasterCanvas>(
+    "UIMasterCanvas", "HideAll",
+    [](UIMasterCanvas& master, const std::string&) { master.HideAll(); });
 
-bool IsVisible(const UICanvas* canvas) { return canvas && canvas->GetGameObject()->ActiveSelf(); }
+// Scene dumps list the names of the canvases that are up, on every master canvas.
+[[maybe_unused]] const bool dumpRegistered = [] {
+    Engine::SceneDump::AddSection("visibleCanvases", [] {
+        Engine::Json names = Engine::Json::array();
+        for (const UIMasterCanvas* master :
+             Engine::Scene::Active().FindObjectsOfType<UIMasterCanvas>()) {
+            for (const UICanvas* canvas : master->VisibleCanvases()) {
+                names.push_back(canvas->CanvasName());
+            }
+        }
+        return names;
+    });
+    return true;
+}();
+
+bool IsVisible(const UICanvas* canvas) {
+    return canvas && canvas->GetGameObject()->ActiveSelf();
+}
 
 }  // namespace
 
 void UIMasterCanvas::OnEnable() {
     _canvases.clear();
     _attachedCanvases.clear();
-    for (UIAttachedCanvas* attached : GetGameObject()->GetComponentsInChildren<UIAttachedCanvas>(true)) {
+    for (UIAttachedCanvas* attached :
+         GetGameObject()->GetComponentsInChildren<UIAttachedCanvas>(true)) {
         _attachedCanvases.emplace_back(attached);
     }
     for (UICanvas* canvas : GetGameObject()->GetComponentsInChildren<UICanvas>(true)) {
@@ -49,7 +68,8 @@ void UIMasterCanvas::OnEnable() {
 }
 
 bool UIMasterCanvas::AnyCanvasVisible() const {
-    return std::any_of(_canvases.begin(), _canvases.end(), [](const auto& c) { return IsVisible(c.Get()); });
+    return std::any_of(_canvases.begin(), _canvases.end(),
+                       [](const auto& c) { return IsVisible(c.Get()); });
 }
 
 std::vector<UICanvas*> UIMasterCanvas::VisibleCanvases() const {
@@ -96,7 +116,8 @@ void UIMasterCanvas::HideAll() {
     }
 }
 
-Engine::Routine UIMasterCanvas::ShowCanvasRoutine(Engine::Ref<UICanvas> canvas, ShowCanvasMode mode) {
+Engine::Routine UIMasterCanvas::ShowCanvasRoutine(Engine::Ref<UICanvas> canvas,
+                                                  ShowCanvasMode mode) {
     // Taken once: the target itself is in it when it is visible, and is hidden first.
     std::vector<Engine::Ref<UICanvas>> visible;
     for (UICanvas* c : FindVisibleCanvases()) {
@@ -122,7 +143,8 @@ Engine::Routine UIMasterCanvas::HideCanvasRoutine(Engine::Ref<UICanvas> canvas) 
     if (!canvas) {
         co_return;
     }
-    for (const auto& attached : std::vector<Engine::Ref<UIAttachedCanvas>>(canvas->AttachedCanvases)) {
+    for (const auto& attached :
+         std::vector<Engine::Ref<UIAttachedCanvas>>(canvas->AttachedCanvases)) {
         if (attached) {
             StartRoutine(HideCanvasRoutine(attached));
         }
@@ -133,7 +155,8 @@ Engine::Routine UIMasterCanvas::HideCanvasRoutine(Engine::Ref<UICanvas> canvas) 
     }
 }
 
-void UIMasterCanvas::ShowAttachedCanvases(const std::vector<Engine::Ref<UIAttachedCanvas>>& canvases) {
+void UIMasterCanvas::ShowAttachedCanvases(
+    const std::vector<Engine::Ref<UIAttachedCanvas>>& canvases) {
     for (const auto& attached : std::vector<Engine::Ref<UIAttachedCanvas>>(canvases)) {
         if (UIAttachedCanvas* a = attached.Get()) {
             a->GetGameObject()->SetActive(true);
@@ -153,6 +176,8 @@ void UIMasterCanvas::PlayAudioClip(const Engine::AudioClip& clip) {
     source->Play();
 }
 
-void UIMasterCanvas::Fields(Engine::FieldVisitor& v) { v.Field("_audioSource", _audioSource); }
+void UIMasterCanvas::Fields(Engine::FieldVisitor& v) {
+    v.Field("_audioSource", _audioSource);
+}
 
 }  // namespace Gameplay::UI

@@ -54,5 +54,6 @@ private:
 
 }  // namespace Gameplay::UI
 
-LUGORA_ENUM_NAMES(Gameplay::UI::ShowCanvasMode, {Gameplay::UI::ShowCanvasMode::SingleSync, "SingleSync"},
+LUGORA_ENUM_NAMES(Gameplay::UI::ShowCanvasMode,
+                  {Gameplay::UI::ShowCanvasMode::SingleSync, "SingleSync"},
                   {Gameplay::UI::ShowCanvasMode::SingleAsync, "SingleAsync"});

@@ -25,7 +25,8 @@ protected:
         EngineFixture::SetUp();
         // A folder per test: ctest runs the tests of this file in parallel processes.
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        auto root = std::filesystem::path(::testing::TempDir()) / (std::string("lugora-labels-") + info->name());
+        auto root = std::filesystem::path(::testing::TempDir()) /
+                    (std::string("lugora-labels-") + info->name());
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "Localization");
         std::error_code ec;

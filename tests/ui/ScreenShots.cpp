@@ -2,9 +2,10 @@
 // by name, lets their animations settle and writes the frame as PNG.
 //   ui_screenshots --screen 1080x1920 --language ru --show MasterCanvas:Home --out home.png
 // Options: --content DIR (default: the repository's), --scene PATH (content path, repeatable;
-// default scenes/Screens.json), --scene-file FILE (a scene outside the content folder,
+// default scenes/Game.json), --scene-file FILE (a scene outside the content folder,
 // repeatable), --show MASTER:CANVAS (repeatable, in order), --seconds S (after the last show).
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -44,6 +45,9 @@ int main(int argc, char** argv) {
     int width = 1080;
     int height = 1920;
     double seconds = 2.0;
+    if (args.size() % 2 != 0) {
+        return Fail("every option takes a value");
+    }
     for (size_t i = 0; i + 1 < args.size(); i += 2) {
         const std::string& option = args[i];
         const std::string& value = args[i + 1];
@@ -58,7 +62,11 @@ int main(int argc, char** argv) {
         } else if (option == "--out") {
             out = value;
         } else if (option == "--seconds") {
-            seconds = std::stod(value);
+            char* end = nullptr;
+            seconds = std::strtod(value.c_str(), &end);
+            if (end == value.c_str() || *end != '\0' || seconds < 0.0) {
+                return Fail("--seconds expects a number of seconds");
+            }
         } else if (option == "--screen") {
             if (std::sscanf(value.c_str(), "%dx%d", &width, &height) != 2) {
                 return Fail("--screen expects WIDTHxHEIGHT");
@@ -74,7 +82,7 @@ int main(int argc, char** argv) {
         }
     }
     if (scenes.empty() && sceneFiles.empty()) {
-        scenes.push_back("scenes/Screens.json");
+        scenes.push_back("scenes/Game.json");
     }
 
     Engine::Content::SetRoot(content);

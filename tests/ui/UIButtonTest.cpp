@@ -19,7 +19,8 @@ constexpr const char* Click = "Sounds/ui_click.wav";
 
 class Buttons : public Testing::UIFixture {
 protected:
-    // A master canvas "Screens" with canvas "A" holding the button "Play" in the middle of the screen.
+    // A master canvas "Screens" with canvas "A" holding the button "Play" in the middle of the
+    // screen.
     void LoadButton(Json fields, bool underMaster = true) {
         fields["type"] = "UIButton";
         Json canvas = Canvas("A", Json::array({Element("Play", std::move(fields))}));
@@ -105,7 +106,9 @@ TEST_F(Buttons, WithoutAPressAnimationTheListenersRunInTheSameFrameAndThePulseGo
 }
 
 TEST_F(Buttons, TappingAPulsingButtonPressesFromRestAndPulsesAgainBeforeItsListenersRun) {
-    LoadButton({{"EnableIdleAnimation", true}, {"IdleAnimation", "Pulsing"}, {"OnClickAnimation", "Scale"}});
+    LoadButton({{"EnableIdleAnimation", true},
+                {"IdleAnimation", "Pulsing"},
+                {"OnClickAnimation", "Scale"}});
     Frames(30);
     Tap(ScreenCentre);
     // During the press the scale follows the press, not the pulse: between 0.8 and 1.
@@ -125,7 +128,8 @@ TEST_F(Buttons, WithoutAMasterCanvasTheClickIsReportedAndEverythingElseGoesOn) {
     LoadButton({{"OnClickAudioClip", Click}}, false);
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "Master Canvas is not specified!"));
     Tap(ScreenCentre);
-    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "Master Canvas is not assigned on UI Element: Play"));
+    EXPECT_TRUE(
+        log.Contains(Engine::LogLevel::Error, "Master Canvas is not assigned on UI Element: Play"));
     EXPECT_EQ(Engine::AudioPlayback::CountPlayed(Click), 0u);
     EXPECT_EQ(Haptics::Count(HapticKind::LightImpact), 1);
     EXPECT_EQ(clicks, 1);
@@ -141,4 +145,21 @@ TEST_F(Buttons, APressDuringTheSlideInPutsTheButtonAtItsRestingPlace) {
     EXPECT_NEAR(button->Rect()->AnchoredPosition().y, 0.0f, 1e-3f);
     ASSERT_TRUE(FramesUntil([&] { return clicks > 0; }));
     EXPECT_NEAR(button->Rect()->AnchoredPosition().y, 0.0f, 1e-3f);
+}
+
+TEST_F(Buttons, APressThatEndsWhileItsCanvasLeavesDoesNotHoldTheNextScreenBack) {
+    Restart();
+    // The button is out in 0.1 s, before its 0.3 s press is over; the panel takes 0.6 s.
+    Json play = Element("Play", Animated(Slide(0.1f, 0.0f, {0, -800}), nullptr,
+                                         {{"type", "UIButton"}, {"OnClickAnimation", "Scale"}}));
+    Json panel = Element("Panel", Animated(nullptr, Scale(0.6f, 0.0f)), {0, 500});
+    Load(Json::array(
+        {Master("Screens", Json::array({Canvas("A", Json::array({play, panel})), Canvas("B")}))}));
+    auto* master = MasterAt("Screens");
+    master->Show("A");
+    Frames(40);
+    Tap(ScreenCentre);
+    master->Show("B");
+    ASSERT_TRUE(FramesUntil([&] { return Visible("Screens/B") && !Visible("Screens/A"); }, 90));
+    EXPECT_EQ(Find<UIButton>("Screens/A/Play")->ElementState, UIElement::State::Hidden);
 }

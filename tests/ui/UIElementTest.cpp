@@ -19,7 +19,8 @@ class Elements : public Testing::UIFixture {
 protected:
     // A master canvas "Screens" holding one canvas "A" with the given elements.
     void LoadCanvas(Json elements, Json canvasFields = Json::object()) {
-        Load(Json::array({Master("Screens", Json::array({Canvas("A", std::move(elements), std::move(canvasFields))}))}));
+        Load(Json::array({Master(
+            "Screens", Json::array({Canvas("A", std::move(elements), std::move(canvasFields))}))}));
         master = MasterAt("Screens");
     }
     UIElement* ElementAt(const std::string& name) { return Find<UIElement>("Screens/A/" + name); }
@@ -40,7 +41,8 @@ void ExpectNear(Vector3 actual, Vector3 expected) {
 }  // namespace
 
 TEST_F(Elements, SlideAndScaleReportIdleOnlyAfterTheirSummedTime) {
-    LoadCanvas(Json::array({Element("Title", Animated(Slide(0.5f, 0.2f, {0, 600}), Scale(0.5f, 0.0f)), {0, 300})}));
+    LoadCanvas(Json::array(
+        {Element("Title", Animated(Slide(0.5f, 0.2f, {0, 600}), Scale(0.5f, 0.0f)), {0, 300})}));
     master->Show("A");
     UIElement* title = ElementAt("Title");
     const double shown = Engine::Time::GameTimeDouble();
@@ -68,7 +70,8 @@ TEST_F(Elements, WithoutAnimationsAnElementRestsAtOnceAndItsCanvasCompletesOneFr
         Json Elements;
     };
     const Case cases[] = {
-        {"elements without animations", Json::array({Element("Still", {}, {100, 50}), Element("Other")})},
+        {"elements without animations",
+         Json::array({Element("Still", {}, {100, 50}), Element("Other")})},
         {"no elements", Json::array()},
     };
     for (const auto& c : cases) {
@@ -112,8 +115,14 @@ TEST_F(Elements, AConditionalRestingPlaceAppliesOnlyOnItsAspectRatioAndTheFirstM
                     {"InitialScale", {scale, scale, 1}}};
     };
     const Case cases[] = {
-        {"4:3 matches a 4:3 screen", Json::array({conditional({4, 3}, {10, 20}, 0.5f)}), {10, 20}, {0.5f, 0.5f, 1}},
-        {"16:9 is 0.44 away", Json::array({conditional({16, 9}, {10, 20}, 0.5f)}), {7, 8}, {1, 1, 1}},
+        {"4:3 matches a 4:3 screen",
+         Json::array({conditional({4, 3}, {10, 20}, 0.5f)}),
+         {10, 20},
+         {0.5f, 0.5f, 1}},
+        {"16:9 is 0.44 away",
+         Json::array({conditional({16, 9}, {10, 20}, 0.5f)}),
+         {7, 8},
+         {1, 1, 1}},
         {"the first match wins",
          Json::array({conditional({16, 9}, {1, 1}, 2), conditional({4, 3}, {30, 40}, 0.7f),
                       conditional({8, 6}, {50, 60}, 0.9f)}),
@@ -138,11 +147,13 @@ TEST_F(Elements, AConditionalRestingPlaceAppliesOnlyOnItsAspectRatioAndTheFirstM
 }
 
 TEST_F(Elements, PulsingFollowsTheGameClockAndStopsBackAtTheRestingScale) {
-    LoadCanvas(Json::array({Element("Play",
-                                    {{"EnableIdleAnimation", true},
-                                     {"IdleAnimation", "Pulsing"},
-                                     {"IdlePulsing", {{"MinScale", 0.8}, {"MaxScale", 1.2}, {"TimeOffset", 0.5},
-                                                      {"SpeedComponent", 2.0}}}})}));
+    LoadCanvas(Json::array({Element("Play", {{"EnableIdleAnimation", true},
+                                             {"IdleAnimation", "Pulsing"},
+                                             {"IdlePulsing",
+                                              {{"MinScale", 0.8},
+                                               {"MaxScale", 1.2},
+                                               {"TimeOffset", 0.5},
+                                               {"SpeedComponent", 2.0}}}})}));
     Find<Engine::RectTransform>("Screens/A/Play")->GetTransform().SetLocalScale({2, 2, 1});
     master->Show("A");
     UIElement* play = ElementAt("Play");
@@ -152,7 +163,8 @@ TEST_F(Elements, PulsingFollowsTheGameClockAndStopsBackAtTheRestingScale) {
         const float blend = (a + 1.0f) * 0.5f;
         const float expected = 2.0f * (0.8f + (1.2f - 0.8f) * blend);
         ASSERT_NEAR(play->GetTransform().LocalScale().x, expected, 1e-4f) << "frame " << i;
-        ASSERT_NEAR(play->GetTransform().LocalScale().z, 0.8f + 0.4f * blend, 1e-4f) << "frame " << i;
+        ASSERT_NEAR(play->GetTransform().LocalScale().z, 0.8f + 0.4f * blend, 1e-4f)
+            << "frame " << i;
     }
     master->HideAll();
     ExpectNear(play->GetTransform().LocalScale(), {2, 2, 1});
@@ -160,9 +172,10 @@ TEST_F(Elements, PulsingFollowsTheGameClockAndStopsBackAtTheRestingScale) {
 }
 
 TEST_F(Elements, PunchScaleLoopsUntilTheElementLeavesAndRestartsWhenItIsShownAgain) {
-    LoadCanvas(Json::array({Element("Badge", {{"EnableIdleAnimation", true},
-                                              {"IdleAnimation", "PunchScale"},
-                                              {"IdlePunchScale", {{"Duration", 0.2}, {"Power", 0.3}}}})}));
+    LoadCanvas(
+        Json::array({Element("Badge", {{"EnableIdleAnimation", true},
+                                       {"IdleAnimation", "PunchScale"},
+                                       {"IdlePunchScale", {{"Duration", 0.2}, {"Power", 0.3}}}})}));
     master->Show("A");
     UIElement* badge = ElementAt("Badge");
     float largest = 0.0f;
@@ -184,10 +197,11 @@ TEST_F(Elements, PunchScaleLoopsUntilTheElementLeavesAndRestartsWhenItIsShownAga
 TEST_F(Elements, AnElementHiddenWhileItComesInRestsHiddenAndItsCanvasCompletes) {
     // The title's in-animation is long and its out-animation short; the card's the other
     // way round. The canvas must still see both hidden together.
-    Json title = Element("Title", {{"EnableAnimationsIn", true},
-                                   {"AnimationsIn", {{"BaseAnimationSlide", Slide(1.0f, 0.0f, {0, 500})}}},
-                                   {"EnableAnimationsOut", true},
-                                   {"AnimationsOut", {{"BaseAnimationSlide", Slide(0.1f, 0.0f, {0, 500})}}}});
+    Json title = Element(
+        "Title", {{"EnableAnimationsIn", true},
+                  {"AnimationsIn", {{"BaseAnimationSlide", Slide(1.0f, 0.0f, {0, 500})}}},
+                  {"EnableAnimationsOut", true},
+                  {"AnimationsOut", {{"BaseAnimationSlide", Slide(0.1f, 0.0f, {0, 500})}}}});
     Json card = Element("Card", {{"EnableAnimationsIn", true},
                                  {"AnimationsIn", {{"BaseAnimationScale", Scale(0.1f, 0.0f)}}},
                                  {"EnableAnimationsOut", true},
@@ -205,4 +219,39 @@ TEST_F(Elements, AnElementHiddenWhileItComesInRestsHiddenAndItsCanvasCompletes) 
     ExpectNear(ElementAt("Title")->Rect()->AnchoredPosition(), {0, 500});
     ASSERT_TRUE(FramesUntil([&] { return ElementAt("Title")->ElementState == State::Idle; }, 200));
     ExpectNear(ElementAt("Title")->Rect()->AnchoredPosition(), {0, 0});
+}
+
+TEST_F(Elements, AnElementShownAgainWhileItLeavesEndsAtItsRestingPlace) {
+    Json panel = Element("Panel",
+                         {{"EnableAnimationsIn", true},
+                          {"AnimationsIn", {{"BaseAnimationSlide", Slide(0.2f, 0.0f, {0, 500})}}},
+                          {"EnableAnimationsOut", true},
+                          {"AnimationsOut", {{"BaseAnimationSlide", Slide(1.0f, 0.0f, {0, 500})}}}},
+                         {0, 100});
+    LoadCanvas(Json::array({panel}));
+    master->Show("A");
+    ASSERT_TRUE(FramesUntil([&] { return ElementAt("Panel")->ElementState == State::Idle; }));
+    // Async: the hide starts and the canvas comes straight back in.
+    master->Show("A", ShowCanvasMode::SingleAsync);
+    ASSERT_TRUE(FramesUntil([&] { return ElementAt("Panel")->ElementState == State::Idle; }));
+    Frames(90);
+    EXPECT_EQ(ElementAt("Panel")->ElementState, State::Idle);
+    ExpectNear(ElementAt("Panel")->Rect()->AnchoredPosition(), {0, 100});
+}
+
+TEST_F(Elements, AnIdleAnimationCutOffByItsObjectGoingAwayStartsAgainWhenShown) {
+    LoadCanvas(Json::array(
+        {Element("Play", {{"EnableIdleAnimation", true}, {"IdleAnimation", "Pulsing"}})}));
+    master->Show("A");
+    Frames(10);
+    // Enabling the master canvas again hides every canvas at once, without out-animations.
+    master->GetGameObject()->SetActive(false);
+    master->GetGameObject()->SetActive(true);
+    EXPECT_FALSE(Visible("Screens/A"));
+    EXPECT_NEAR(ElementAt("Play")->GetTransform().LocalScale().x, 1.0f, 1e-4f);
+    master->Show("A");
+    Frames(1);
+    const float a = std::sin(Engine::Time::GameTime() * 1.25f);
+    EXPECT_NEAR(ElementAt("Play")->GetTransform().LocalScale().x, 0.9f + 0.2f * (a + 1.0f) * 0.5f,
+                1e-4f);
 }

@@ -52,18 +52,25 @@ protected:
     // Adds objects to the scene as a scene file would; the test fails on a content error.
     static void Load(const Json& objects) {
         std::string error;
-        ASSERT_TRUE(Engine::SceneLoader::LoadSceneJson({{"objects", objects}}, "test.json", error)) << error;
+        ASSERT_TRUE(Engine::SceneLoader::LoadSceneJson({{"objects", objects}}, "test.json", error))
+            << error;
     }
 
     // A rectangle of 200 x 200 canvas units at an anchored position from the centre.
     static Json Rect(Engine::Vector2 position = {}) {
-        return {{"type", "RectTransform"}, {"AnchoredPosition", {position.x, position.y}}, {"SizeDelta", {200, 200}}};
+        return {{"type", "RectTransform"},
+                {"AnchoredPosition", {position.x, position.y}},
+                {"SizeDelta", {200, 200}}};
     }
     static Json Stretch() {
-        return {{"type", "RectTransform"}, {"AnchorMin", {0, 0}}, {"AnchorMax", {1, 1}}, {"SizeDelta", {0, 0}}};
+        return {{"type", "RectTransform"},
+                {"AnchorMin", {0, 0}},
+                {"AnchorMax", {1, 1}},
+                {"SizeDelta", {0, 0}}};
     }
     // An element object; `fields` are the UIElement's (or UIButton's, with "type") fields.
-    static Json Element(const std::string& name, Json fields = Json::object(), Engine::Vector2 position = {}) {
+    static Json Element(const std::string& name, Json fields = Json::object(),
+                        Engine::Vector2 position = {}) {
         if (!fields.contains("type")) {
             fields["type"] = "UIElement";
         }
@@ -75,15 +82,20 @@ protected:
         components.push_back(fields);
         return {{"name", name}, {"components", components}};
     }
-    static Json Canvas(const std::string& name, Json children = Json::array(), Json fields = Json::object()) {
+    static Json Canvas(const std::string& name, Json children = Json::array(),
+                       Json fields = Json::object()) {
         fields["type"] = "UICanvas";
         fields["_canvasName"] = name;
-        return {{"name", name}, {"components", Json::array({Stretch(), fields})}, {"children", children}};
+        return {{"name", name},
+                {"components", Json::array({Stretch(), fields})},
+                {"children", children}};
     }
     // A master canvas drawing on a screen canvas, with an audio source for its clicks.
     static Json Master(const std::string& name, Json canvases, bool audioSource = true) {
-        Json components = Json::array({{{"type", "RectTransform"}}, {{"type", "Canvas"}},
-                                       {{"type", "CanvasScaler"}, {"ReferenceResolution", {1080, 1920}}}});
+        Json components =
+            Json::array({{{"type", "RectTransform"}},
+                         {{"type", "Canvas"}},
+                         {{"type", "CanvasScaler"}, {"ReferenceResolution", {1080, 1920}}}});
         Json master = {{"type", "UIMasterCanvas"}};
         if (audioSource) {
             components.push_back({{"type", "AudioSource"}});
@@ -94,10 +106,16 @@ protected:
     }
     // Slide and scale parts of an animation set.
     static Json Slide(float duration, float delay, Engine::Vector2 offset) {
-        return {{"Enabled", true}, {"Duration", duration}, {"Delay", delay}, {"HiddenElementOffset", {offset.x, offset.y}}};
+        return {{"Enabled", true},
+                {"Duration", duration},
+                {"Delay", delay},
+                {"HiddenElementOffset", {offset.x, offset.y}}};
     }
     static Json Scale(float duration, float delay, float hidden = 0.0f) {
-        return {{"Enabled", true}, {"Duration", duration}, {"Delay", delay}, {"HiddenScale", {hidden, hidden, hidden}}};
+        return {{"Enabled", true},
+                {"Duration", duration},
+                {"Delay", delay},
+                {"HiddenScale", {hidden, hidden, hidden}}};
     }
     // Both directions with the same parts.
     static Json Animated(Json slide, Json scale, Json fields = Json::object()) {
@@ -124,7 +142,9 @@ protected:
     static Gameplay::UI::UIMasterCanvas* MasterAt(const std::string& path) {
         return Find<Gameplay::UI::UIMasterCanvas>(path);
     }
-    static bool Visible(const std::string& path) { return Engine::Scene::Active().Find(path)->ActiveSelf(); }
+    static bool Visible(const std::string& path) {
+        return Engine::Scene::Active().Find(path)->ActiveSelf();
+    }
 
     // Frames until the condition holds; false after `maxFrames`.
     static bool FramesUntil(const std::function<bool()>& done, int maxFrames = 600) {

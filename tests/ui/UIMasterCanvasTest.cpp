@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/SceneDump.h"
 #include "platform/media/audio/AudioClip.h"
 #include "platform/media/audio/AudioPlayback.h"
 #include "platform/media/audio/AudioSource.h"
@@ -22,23 +23,29 @@ protected:
         UIFixture::SetUp();
         Json set = {{"BaseAnimationSlide", Slide(0.2f, 0.0f, {0, 400})}};
         auto canvas = [&](const std::string& name, Json fields = Json::object()) {
-            Json element = Element("Panel", {{"EnableAnimationsIn", true},
-                                             {"AnimationsIn", set},
-                                             {"EnableAnimationsOut", true},
-                                             {"AnimationsOut", {{"BaseAnimationSlide", Slide(0.3f, 0.0f, {0, 400})}}}});
+            Json element =
+                Element("Panel",
+                        {{"EnableAnimationsIn", true},
+                         {"AnimationsIn", set},
+                         {"EnableAnimationsOut", true},
+                         {"AnimationsOut", {{"BaseAnimationSlide", Slide(0.3f, 0.0f, {0, 400})}}}});
             return Canvas(name, Json::array({element}), std::move(fields));
         };
         Json bar = canvas("Bar");
         bar["components"][1]["type"] = "UIAttachedCanvas";
         Load(Json::array({Master(
-            "Main", Json::array({canvas("A", {{"AttachedCanvases", Json::array({{{"ref", "Main/Bar"}, {"component",
-                                                                                  "UIAttachedCanvas"}}})}}),
-                                 canvas("B"), canvas("C"), canvas("D"), bar}))}));
+            "Main",
+            Json::array({canvas("A", {{"AttachedCanvases",
+                                       Json::array({{{"ref", "Main/Bar"},
+                                                     {"component", "UIAttachedCanvas"}}})}}),
+                         canvas("B"), canvas("C"), canvas("D"), bar}))}));
         master = MasterAt("Main");
     }
 
     UICanvas* CanvasAt(const std::string& name) { return Find<UICanvas>("Main/" + name); }
-    State PanelState(const std::string& name) { return Find<UIElement>("Main/" + name + "/Panel")->ElementState; }
+    State PanelState(const std::string& name) {
+        return Find<UIElement>("Main/" + name + "/Panel")->ElementState;
+    }
     std::vector<std::string> VisibleNames() const {
         std::vector<std::string> names;
         for (UICanvas* canvas : master->VisibleCanvases()) {
@@ -88,11 +95,18 @@ TEST_F(Screens, AnAttachedCanvasComesAndGoesWithItsOwner) {
     EXPECT_EQ(PanelState("Bar"), State::Hidden);
 }
 
+TEST_F(Screens, SceneDumpsListTheVisibleCanvases) {
+    EXPECT_EQ(Engine::SceneDump::Build()["visibleCanvases"], Json::array());
+    ShowAndSettle("A");
+    EXPECT_EQ(Engine::SceneDump::Build()["visibleCanvases"], Json::array({"A"}));
+}
+
 TEST_F(Screens, ShowingTheVisibleCanvasAgainHidesItCompletelyAndShowsItFromTheHiddenPose) {
     ShowAndSettle("A");
     auto* probe = Engine::Scene::Active().Find("Main/A")->AddComponent<DisableProbe>();
     std::vector<State> statesWhenHidden;
-    CanvasAt("A")->OnOutAnimationEnd.AddListener([&] { statesWhenHidden.push_back(PanelState("A")); });
+    CanvasAt("A")->OnOutAnimationEnd.AddListener(
+        [&] { statesWhenHidden.push_back(PanelState("A")); });
     master->Show("A");
     EXPECT_EQ(PanelState("A"), State::AnimatingOut);
     ASSERT_TRUE(FramesUntil([&] { return probe->Disabled == 1; }));
@@ -159,7 +173,8 @@ TEST_F(Screens, HideAllTakesEveryCanvasOutSideBySide) {
 
 TEST_F(Screens, AmongCanvasesOfTheSameNameTheFirstInHierarchyOrderIsShown) {
     Restart();
-    Load(Json::array({Master("Main", Json::array({Canvas("Twin"), Canvas("Other"), Canvas("Twin")}))}));
+    Load(Json::array(
+        {Master("Main", Json::array({Canvas("Twin"), Canvas("Other"), Canvas("Twin")}))}));
     MasterAt("Main")->Show("Twin");
     auto children = Engine::Scene::Active().Find("Main")->GetTransform().Children();
     EXPECT_TRUE(children[0]->GetGameObject()->ActiveSelf());
@@ -173,7 +188,8 @@ TEST_F(Screens, AuthoredCallsShowCanvasesAndReportUnknownMethods) {
                     {"Method", method},
                     {"Argument", argument}};
     };
-    Json go = Element("Go", {{"type", "UIButton"}, {"OnClick", Json::array({call("Jump", ""), call("Show", "B")})}});
+    Json go = Element("Go", {{"type", "UIButton"},
+                             {"OnClick", Json::array({call("Jump", ""), call("Show", "B")})}});
     Load(Json::array({Master("Main", Json::array({Canvas("A", Json::array({go})), Canvas("B")}))}));
     MasterAt("Main")->Show("A");
     Frames(1);
@@ -197,5 +213,6 @@ TEST_F(Screens, OneUISoundPlaysAtATimeAndAMissingSourceIsReported) {
     Load(Json::array({Master("Silent", Json::array(), false)}));
     Engine::LogCapture log;
     MasterAt("Silent")->PlayAudioClip(click);
-    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "Audio Source component is not specified! Cannot play audio clip."));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error,
+                             "Audio Source component is not specified! Cannot play audio clip."));
 }
