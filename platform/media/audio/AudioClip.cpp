@@ -50,22 +50,22 @@ std::uint64_t ReadLittleEndian(const unsigned char* p, int bytes) {
 // The WAV decoder of SDL reads the header and samples; it needs no audio device.
 bool ReadWav(AudioClip::Data& data, std::string& error) {
     SDL_RWops* rw = SDL_RWFromConstMem(data.Bytes.data(), static_cast<int>(data.Bytes.size()));
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec format{};
     Uint8* samples = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(rw, 1, &spec, &samples, &length)) {
+    if (!SDL_LoadWAV_RW(rw, 1, &format, &samples, &length)) {
         error = data.Path + ": cannot decode the sound (" + SDL_GetError() + ")";
         return false;
     }
     SDL_FreeWAV(samples);
-    const int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
-    if (spec.freq <= 0 || frameBytes <= 0) {
+    const int frameBytes = SDL_AUDIO_BITSIZE(format.format) / 8 * format.channels;
+    if (format.freq <= 0 || frameBytes <= 0) {
         error = data.Path + ": cannot decode the sound (no samples)";
         return false;
     }
-    data.Frequency = spec.freq;
-    data.Channels = spec.channels;
-    data.Length = static_cast<float>(static_cast<double>(length / frameBytes) / spec.freq);
+    data.Frequency = format.freq;
+    data.Channels = format.channels;
+    data.Length = static_cast<float>(static_cast<double>(length / frameBytes) / format.freq);
     return true;
 }
 
