@@ -3,28 +3,24 @@
 // outlines, next to Boost.Geometry answering the same questions on the same polygons.
 #include <benchmark/benchmark.h>
 
-// Boost.Geometry's rescaling code trips GCC's uninitialized-use analysis.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#include <boost/geometry.hpp>
-#pragma GCC diagnostic pop
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
+#include "bench/BoostShapes.h"
 #include "gameplay/board/PolygonShape2D.h"
 #include "platform/engine/Math.h"
 
 namespace {
 
 namespace bg = boost::geometry;
+using Bench::BoostPolygon;
+using Bench::ToBoost;
 using Engine::Quaternion;
 using Engine::Vector2;
 using Engine::Vector3;
 using Gameplay::PolygonShape2D;
-using BoostPoint = bg::model::d2::point_xy<float>;
-using BoostPolygon = bg::model::polygon<BoostPoint, false /* counter-clockwise */>;
 
 constexpr int OutlinePoints = 40;
 constexpr float TwoPi = 6.28318530718f;
@@ -68,15 +64,6 @@ PolygonShape2D WorldShape(const Placement& placement) {
     PolygonShape2D shape(placement.Outline);
     shape.ApplyTransformation(placement.Position, placement.Rotation);
     return shape;
-}
-
-BoostPolygon ToBoost(const PolygonShape2D& shape) {
-    BoostPolygon polygon;
-    for (Vector2 p : shape.Points) {
-        polygon.outer().push_back({p.x, p.y});
-    }
-    bg::correct(polygon);  // closes the ring
-    return polygon;
 }
 
 // A board in mid-drag: eight items in a bag, one of them across the bag's edge and one lying on
