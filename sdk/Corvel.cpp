@@ -33,6 +33,9 @@ struct State {
     bool Initialized = false;
     bool DebugMode = false;
     bool SubscribedToConfig = false;
+    // The consent notice's answer handler; a notice shown again replaces it, so that one
+    // answer opens the policy page once.
+    Engine::Event<int>::Token GdprAnswerToken = 0;
     Engine::Ref<CorvelDataDownloader> DataDownloader;
     Engine::Ref<CorvelCoroutineRunner> CoroutineRunner;
 };
@@ -218,7 +221,12 @@ bool Corvel::Initialize(const std::string& appKey, bool debugMode) {
 }
 
 bool Corvel::ShowGdprWindow() {
-    NativeMessages::NativeMessagesEvents::OnDialogPopUpButtonPressed.Add(&OnGdprButtonPressed);
+    auto& answered = NativeMessages::NativeMessagesEvents::OnDialogPopUpButtonPressed;
+    State& state = Current();
+    if (state.GdprAnswerToken != 0) {
+        answered.Remove(state.GdprAnswerToken);
+    }
+    state.GdprAnswerToken = answered.Add(&OnGdprButtonPressed);
     NativeMessages::Messages::Instance().ShowDialog("Important", CorvelSettings::GDPRMessage,
                                                     "Privacy Policy", "Ok");
     return true;

@@ -63,6 +63,7 @@ public:
     // address of the document.
     static bool Initialize(const std::string& appKey, bool debugMode);
     // Shows the consent notice as a native dialog; "Privacy Policy" opens the policy page.
+    // Shown again before the player answers, one press still opens the page once.
     static bool ShowGdprWindow();
 
     static bool HasMetadataKey(const std::string& key);

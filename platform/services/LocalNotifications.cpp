@@ -1,7 +1,9 @@
 #include "platform/services/LocalNotifications.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <ctime>
+#include <limits>
 
 #include "platform/engine/Fields.h"
 #include "platform/engine/Log.h"
@@ -89,12 +91,16 @@ Schedule FromJson(const Json& json) {
     }
     for (const Json& p : pending) {
         auto fireTime = p.is_object() ? FromUtcText(TextOf(p, "fireTime")) : std::nullopt;
-        if (!fireTime || !p.value("id", Json()).is_number_integer()) {
+        const Json id = p.is_object() ? p.value("id", Json()) : Json();
+        // Ids are handed out from 1 upwards by counting on from the highest read back, so an
+        // id outside that range (an edited file) would wrap the count.
+        if (!fireTime || !id.is_number_integer() || id.get<std::int64_t>() < 1 ||
+            id.get<std::int64_t>() >= std::numeric_limits<int>::max()) {
             Log::Error("notifications: a pending notification without an id or time is left out");
             continue;
         }
         ScheduledNotification n;
-        n.Id = p["id"].get<int>();
+        n.Id = static_cast<int>(id.get<std::int64_t>());
         n.Channel = TextOf(p, "channel");
         n.Content.Title = TextOf(p, "title");
         n.Content.Text = TextOf(p, "text");

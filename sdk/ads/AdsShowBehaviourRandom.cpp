@@ -3,8 +3,7 @@
 namespace corvel::AdsNetworks {
 
 void AdsShowBehaviourRandom::Initialize(std::vector<AdsNetworkInfo> networks) {
-    _networks = std::move(networks);
-    _randomPicker.emplace(_networks);
+    _randomPicker.emplace(std::move(networks));
 }
 
 std::optional<AdsNetworkInfo> AdsShowBehaviourRandom::Next() {

@@ -16,7 +16,6 @@ public:
     std::optional<AdsNetworkInfo> Next() override;
 
 private:
-    std::vector<AdsNetworkInfo> _networks;
     std::optional<Utils::RandomWeightedPicker<AdsNetworkInfo>> _randomPicker;
 };
 

@@ -221,4 +221,19 @@ TEST_F(CorvelFacade, ConsentNoticeGoesThroughTheNativeDialogAndOpensThePolicyOnc
     corvel::Utils::UrlOpener::SetOpener(nullptr);
 }
 
+TEST_F(CorvelFacade, ConsentNoticeShownTwiceBeforeAnAnswerOpensThePolicyOnce) {
+    std::vector<std::string> opened;
+    corvel::Utils::UrlOpener::SetOpener([&](const std::string& url) { opened.push_back(url); });
+
+    Corvel::ShowGdprWindow();
+    Corvel::ShowGdprWindow();
+    Engine::Scene::Active()
+        .Find("NativeMessages")
+        ->GetComponent<NativeMessages::NativeMessagesEvents>()
+        ->OnDialogPopUpCallBack("0");
+    EXPECT_EQ(1u, opened.size());
+    EXPECT_EQ(1u, log.Count("OnDialogButton Pressed: 0"));
+    corvel::Utils::UrlOpener::SetOpener(nullptr);
+}
+
 }  // namespace

@@ -18,7 +18,7 @@ namespace Engine::Max {
 
 class MaxOverlay : public Component {
 public:
-    // The overlay of the active scene, created on first use.
+    // The one overlay, created on first use; it outlives scene changes.
     static MaxOverlay& Install();
 
     void Awake() override;

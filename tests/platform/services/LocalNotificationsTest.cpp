@@ -74,3 +74,23 @@ TEST_F(Notifications, AnUnreadableScheduleFileStartsEmpty) {
         {"daily", "Daily", NotificationImportance::Low, ""});
     EXPECT_EQ(ReadDataJson("notifications.json")["channels"].size(), 1u);
 }
+
+TEST_F(Notifications, PendingEntriesWithIdsOutsideTheCountingRangeAreLeftOut) {
+    {
+        std::ofstream(DataFile("notifications.json")) << R"({
+            "channels": [{"id": "daily", "name": "Daily", "importance": "Low"}],
+            "pending": [
+                {"id": 2147483647, "channel": "daily", "fireTime": "2024-05-01T12:00:00Z"},
+                {"id": 0, "channel": "daily", "fireTime": "2024-05-01T12:00:00Z"},
+                {"id": 18446744073709551615, "channel": "daily",
+                 "fireTime": "2024-05-01T12:00:00Z"},
+                {"id": 7, "channel": "daily", "fireTime": "2024-05-01T12:00:00Z"}]})";
+    }
+    Engine::LogCapture log;
+    auto pending = LocalNotifications::Pending();
+    ASSERT_EQ(pending.size(), 1u);
+    EXPECT_EQ(pending[0].Id, 7);
+    EXPECT_EQ(log.Count("notifications: a pending notification without an id or time is left out"),
+              3u);
+    EXPECT_EQ(LocalNotifications::SendNotification(Reminder(system_clock::now()), "daily"), 8);
+}
