@@ -3,7 +3,8 @@
 #include "platform/engine/SystemLanguage.h"
 
 #include <charconv>
-#include <cstdio>
+#include <cmath>
+#include <cstdlib>
 
 namespace Main {
 namespace {
@@ -11,7 +12,8 @@ namespace {
 bool ParseSeconds(const std::string& text, double& out) {
     char* end = nullptr;
     out = std::strtod(text.c_str(), &end);
-    return !text.empty() && end == text.c_str() + text.size() && out >= 0.0;
+    // "inf" and "nan" parse too; neither is a run length or a game time.
+    return !text.empty() && end == text.c_str() + text.size() && std::isfinite(out) && out >= 0.0;
 }
 
 bool ParseSize(const std::string& text, int& width, int& height) {

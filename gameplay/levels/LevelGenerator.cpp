@@ -1,6 +1,7 @@
 #include "gameplay/levels/LevelGenerator.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "gameplay/levels/TemplateOutline.h"
 #include "platform/engine/ComponentRegistry.h"
@@ -42,7 +43,8 @@ void LevelGenerator::StopGenerator() {
 
 void LevelGenerator::GenerateForIndex(int index, const std::function<void(const Level&)>& onGenerated) {
     StopGenerator();
-    Engine::Random::InitState(index + 1000);
+    // The index comes from saved progress: wrap instead of overflowing near the int range's end.
+    Engine::Random::InitState(static_cast<std::int32_t>(static_cast<std::uint32_t>(index) + 1000u));
     _level = Level{};
     _level.LevelIndex = index;
     if (_bagsPrefabs.empty()) {

@@ -69,7 +69,6 @@ Engine::Routine LevelSpawner::DelayedSpawnLevel(Level level, float delay) {
     }
     co_await Engine::Seconds(delay);
     SetCameraSize(level);
-    _currentLevel = level;
     co_await SpawnBag(level.BagPrefab, level.BagPosition, level.BagRotation, true, !level.AdditionalBags.empty());
     for (const auto& extra : level.AdditionalBags) {
         co_await SpawnBag(extra.BagPrefab, extra.BagPosition, extra.BagRotation, false, true);
@@ -101,20 +100,25 @@ Engine::Routine LevelSpawner::SpawnBag(Engine::TemplateRef prefab, Vector3 posit
     if (auto* renderer = object->GetComponent<Engine::SpriteRenderer>()) {
         renderer->SortingOrder = PlacedBagSortingOrder;
     }
-    Engine::Transform& transform = object->GetTransform();
-    Tweens::Move(transform, position, BagDropDuration).SetEase(Ease::InOutQuad);
+    Tweens::Move(object->GetTransform(), position, BagDropDuration).SetEase(Ease::InOutQuad);
     if (mainBag) {
         _bag = bag;
     }
     _spawnedBags.emplace_back(bag);
+    // The bag may be destroyed while this waits: it is reached through a reference that
+    // reads empty then.
+    const Engine::Ref<Bag> placed = bag;
     co_await Engine::Seconds(BagSettleWait);
-    if (!animateIn) {
+    if (!animateIn || !placed) {
         co_return;
     }
-    Tweens::PunchScale(transform, {0.1f, 0.1f, 0.1f}, 0.5f, 5, 0.2f);
-    Tweens::PunchRotation(transform, {0, 0, 10.0f}, 0.3f, 5, 1.0f);
+    Tweens::PunchScale(placed->GetTransform(), {0.1f, 0.1f, 0.1f}, 0.5f, 5, 0.2f);
+    Tweens::PunchRotation(placed->GetTransform(), {0, 0, 10.0f}, 0.3f, 5, 1.0f);
     co_await Engine::Seconds(0.3f);
-    Tweens::PunchRotation(transform, {0, 0, -10.0f}, 0.3f, 5, 1.0f);
+    if (!placed) {
+        co_return;
+    }
+    Tweens::PunchRotation(placed->GetTransform(), {0, 0, -10.0f}, 0.3f, 5, 1.0f);
     co_await Engine::Seconds(0.3f);
 }
 

@@ -32,11 +32,7 @@ void LevelsManager::GetLevelForIndex(int index, const std::function<void(const L
         }
     }
     if (LevelGenerator* generator = _levelGenerator.Get()) {
-        generator->GenerateForIndex(index, [&](const Level& level) {
-            if (onLevelReturned) {
-                onLevelReturned(level);
-            }
-        });
+        generator->GenerateForIndex(index, onLevelReturned);
     } else {
         Engine::Log::Error("No level generator for level index " + std::to_string(index));
     }

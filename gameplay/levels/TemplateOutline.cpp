@@ -20,7 +20,10 @@ const std::vector<Engine::Vector2>& TemplateOutline::Of(const Engine::TemplateRe
     const Engine::Json* document = Engine::SceneLoader::TemplateJson(templateRef.Path, error);
     if (document && document->contains("components") && (*document)["components"].is_array()) {
         for (const auto& component : (*document)["components"]) {
-            if (component.value("type", "") == "PolygonCollider2D" && component.contains("Points")) {
+            // Compared as JSON: a component that is not an object, or a "type" that is not text,
+            // is simply not the outline.
+            if (component.is_object() && component.contains("type") &&
+                component["type"] == "PolygonCollider2D" && component.contains("Points")) {
                 Engine::LoadContext ctx(templateRef.Path);
                 Engine::FieldTraits<std::vector<Engine::Vector2>>::Load(component["Points"], points, ctx);
                 error = ctx.Error();

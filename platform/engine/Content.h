@@ -60,7 +60,7 @@ public:
                 }
             } else {
                 Json json = Content::ReadJson(path, fileError);
-                if (json.is_object() && json.value("type", "") != T::RecordType) {
+                if (json.is_object() && !IsRecordOf<T>(json)) {
                     continue;
                 }
                 record = json.is_null() ? nullptr : LoadParsed<T>(path, json, fileError);
@@ -76,9 +76,14 @@ public:
     static void ClearCache() { Cache().clear(); }
 
 private:
+    // Compared as JSON: reading "type" as text would throw when it is a number or a list.
+    template <typename T>
+    static bool IsRecordOf(const Json& json) {
+        return json.is_object() && json.contains("type") && json["type"] == T::RecordType;
+    }
     template <typename T>
     static const T* LoadParsed(const std::string& contentPath, const Json& json, std::string& error) {
-        if (!json.is_object() || json.value("type", "") != T::RecordType) {
+        if (!IsRecordOf<T>(json)) {
             error = contentPath + ": type: expected \"" + T::RecordType + "\"";
             return nullptr;
         }

@@ -6,7 +6,10 @@
 // Fields method, references to objects and components in the same file, and content paths.
 #pragma once
 
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -124,15 +127,28 @@ struct FieldTraits<bool> {
 template <typename T>
 struct FieldTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static void Load(const Json& j, T& v, LoadContext& ctx) {
-        if (j.is_number_integer()) {
-            v = j.get<T>();
-        } else if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<T>(j.get<double>()))) {
+        // Whole numbers that fit T only: a larger one would wrap silently, and casting a float
+        // outside T's range is undefined.
+        if (j.is_number_unsigned() && std::in_range<T>(j.get<std::uint64_t>())) {
+            v = static_cast<T>(j.get<std::uint64_t>());
+        } else if (j.is_number_integer() && !j.is_number_unsigned() &&
+                   std::in_range<T>(j.get<std::int64_t>())) {
+            v = static_cast<T>(j.get<std::int64_t>());
+        } else if (j.is_number_float() && FitsWhole(j.get<double>())) {
             v = static_cast<T>(j.get<double>());
         } else {
             ctx.Fail("an integer");
         }
     }
     static Json Dump(const T& v) { return v; }
+
+private:
+    static bool FitsWhole(double d) {
+        // Both ends are exact doubles: the lowest value, and one past the highest.
+        const double low = static_cast<double>(std::numeric_limits<T>::min());
+        const double pastHigh = 2.0 * static_cast<double>(std::numeric_limits<T>::max() / 2 + 1);
+        return d >= low && d < pastHigh && d == std::trunc(d);
+    }
 };
 
 template <typename T>

@@ -69,6 +69,18 @@ SurfacePtr ToRgba(SurfacePtr surface) {
     return SurfacePtr(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_RGBA32, 0));
 }
 
+// Decodes an SVG document or a PNG file held in memory; null when it cannot. Empty bytes give
+// no stream at all, and closing a missing stream would crash.
+SurfacePtr Decode(const void* bytes, size_t size, bool vector) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(size));
+    if (!rw) {
+        return nullptr;
+    }
+    SurfacePtr surface(vector ? IMG_LoadSizedSVG_RW(rw, 0, 0) : IMG_LoadPNG_RW(rw));
+    SDL_RWclose(rw);
+    return surface;
+}
+
 float ParseLength(const std::string& text) {
     char* end = nullptr;
     float value = std::strtof(text.c_str(), &end);
@@ -152,9 +164,7 @@ std::shared_ptr<Sprite::Data> LoadData(const std::string& path, std::string& err
         error = path + ": sprite file not found";
         return nullptr;
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SurfacePtr native(data->Vector ? IMG_LoadSizedSVG_RW(rw, 0, 0) : IMG_LoadPNG_RW(rw));
-    SDL_RWclose(rw);
+    SurfacePtr native = Decode(bytes.data(), bytes.size(), data->Vector);
     if (!native || native->w <= 0 || native->h <= 0 ||
         (data->Vector && !SplitDocument(std::string(bytes.begin(), bytes.end()), *data))) {
         error = path + ": cannot decode the image (" + IMG_GetError() + ")";
@@ -289,10 +299,7 @@ SurfacePtr Sprite::Rasterize(const SpriteTransform& transform) const {
                   "%.9g %.9g %.9g %.9g %.9g)\">",
                   width, height, width, height, a, b, c, d, e, f);
     const std::string document = _data->RootTag + head + _data->Content + "</g></svg>";
-    SDL_RWops* rw = SDL_RWFromConstMem(document.data(), static_cast<int>(document.size()));
-    SurfacePtr surface(IMG_LoadSizedSVG_RW(rw, 0, 0));
-    SDL_RWclose(rw);
-    return ToRgba(std::move(surface));
+    return ToRgba(Decode(document.data(), document.size(), true));
 }
 
 void FieldTraits<Sprite>::Load(const Json& j, Sprite& v, LoadContext& ctx) {

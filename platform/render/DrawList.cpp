@@ -70,15 +70,14 @@ void DrawList::Build(int width, int height) {
     Camera* camera = Camera::Main();
     _background = camera ? camera->BackgroundColor : Color::Black();
     if (camera != nullptr) {
-        AddSprites();
+        AddSprites(*camera);
     }
     AddCanvases();
     // Forget the sizes of whatever was not drawn lately.
     std::erase_if(_history, [&](const auto& entry) { return entry.second.SeenFrame + 2 < _frame; });
 }
 
-void DrawList::AddSprites() {
-    Camera* camera = Camera::Main();
+void DrawList::AddSprites(const Camera& camera) {
     std::vector<SpriteRenderer*> sprites;
     for (SpriteRenderer* renderer : Scene::Active().FindObjectsOfType<SpriteRenderer>()) {
         if (renderer->Sprite && renderer->Color.a > 0.0f) {
@@ -98,7 +97,7 @@ void DrawList::AddSprites() {
         renderer->GetWorldCorners(world);
         Vector2 screen[4];
         for (int i = 0; i < 4; ++i) {
-            screen[i] = camera->WorldToScreenPoint(world[i]).XY();
+            screen[i] = camera.WorldToScreenPoint(world[i]).XY();
         }
         // A flip swaps the corners, so that the raster itself is mirrored.
         if (renderer->FlipX) {

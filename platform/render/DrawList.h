@@ -17,6 +17,8 @@
 
 namespace Engine {
 
+class Camera;
+
 struct DrawVertex {
     Vector2 Position;  // screen pixels, origin bottom-left
     Vector2 Uv;        // 0..1 across the image, v from its top
@@ -111,7 +113,7 @@ private:
     // Whether the value drawn for one part of a source has held for a few frames (or is new).
     bool HoldsStill(const Component* source, int part, std::uint64_t value);
     bool Visible(const Vector2* points, size_t count, const ClipRect& clip) const;
-    void AddSprites();
+    void AddSprites(const Camera& camera);
     void AddCanvases();
 
     int _width = 0;

@@ -58,6 +58,7 @@ TEST_F(InputScript, AMalformedLineStopsTheProgramNamingFileAndLine) {
          "{\"t\": 0.5, \"event\": \"down\", \"world\": [0, 0]}\n\n"
          "{\"t\": 0.4, \"event\": \"up\", \"world\": [0, 0]}\n",
          3},
+        {"an event that is not a name", "{\"t\": 0.5, \"event\": 1, \"world\": [0, 0]}\n", 1},
         {"not JSON", "{\"t\": 0.5, \"event\": \"down\", \"world\": [0, 0]\n", 1},
     };
     for (const Case& c : cases) {

@@ -55,6 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
     CommandLine, ProgramErrors,
     ::testing::Values(BadOptions{"UnknownOption", {"--bogus"}, "--bogus"},
                       BadOptions{"MissingValue", {"--seconds"}, "--seconds"},
+                      BadOptions{"SecondsNotFinite", {"--seconds", "inf"}, "inf"},
                       BadOptions{"ScreenWithoutHeight", {"--screen", "1080"}, "1080"},
                       BadOptions{"ScreenNotNumbers", {"--screen", "wide x tall"}, "wide x tall"},
                       BadOptions{"UnknownLanguage", {"--language", "xx-nope"}, "xx-nope"},

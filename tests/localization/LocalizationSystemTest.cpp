@@ -100,6 +100,17 @@ TEST_F(Languages, NoTablesLeavesNoLanguageAndTextsShowTheirKeys) {
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "No localization tables in the content folder \"Localization\""));
 }
 
+TEST_F(Languages, AFileWhoseTypeIsNotANameIsSkippedAsAnotherRecord) {
+    UseTables({{"en.json", "English", Engine::Json::array({Entry("lvl", "Level")})}});
+    std::ofstream(Engine::Content::Resolve("Localization/odd.json")) << R"({"type": 5})";
+    LocalizationSystem::Initialize();
+    ASSERT_NE(LocalizationSystem::Current(), nullptr);
+    EXPECT_EQ(LocalizationSystem::GetTextValue("lvl"), "Level");
+    std::string error;
+    EXPECT_EQ(Engine::Records::Load<LocalizationData>("Localization/odd.json", error), nullptr);
+    EXPECT_EQ(error, "Localization/odd.json: type: expected \"LocalizationData\"");
+}
+
 TEST_F(Languages, EveryShippedTableLoadsAndHasTheEnglishKeys) {
     Engine::LogCapture log;
     LocalizationSystem::Initialize();

@@ -48,7 +48,10 @@ bool InputScript::LoadText(const std::string& text, const std::string& name, std
             return fail("events must be in time order");
         }
         lastTime = e.Time;
-        std::string kind = j.value("event", "");
+        // value() would throw for an "event" that is not a string.
+        const auto event = j.find("event");
+        const std::string kind =
+            event != j.end() && event->is_string() ? event->get<std::string>() : "";
         if (kind == "down") {
             e.EventKind = Kind::Down;
         } else if (kind == "move") {

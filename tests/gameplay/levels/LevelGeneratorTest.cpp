@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 
 #include "gameplay/board/PolygonShape2D.h"
@@ -83,6 +84,20 @@ TEST_F(Generator, SameIndexGivesTheSameLevelWhateverWasDrawnBefore) {
         EXPECT_EQ(first.Hints[i].Item.Record, again.Hints[i].Item.Record);
         EXPECT_EQ(first.ItemsToSpawn[i].Position, again.ItemsToSpawn[i].Position);
     }
+}
+
+TEST_F(Generator, AnIndexNearTheIntLimitFromSavedProgressStillGivesALevel) {
+    LevelGenerator* generator = MakeGenerator(R"(["templates/Bags/Big.json"])");
+    const int index = std::numeric_limits<int>::max();
+    Level level = Generate(*generator, index);
+    EXPECT_EQ(level.LevelIndex, index);
+    EXPECT_FALSE(level.Hints.empty());
+}
+
+TEST_F(Generator, AnOutlineIsFoundPastOddComponentEntries) {
+    content.Write("templates/Bags/Odd.json", R"({"name": "Odd", "components": ["note", {"type": 5},
+        {"type": "PolygonCollider2D", "Points": [[-1, -1], [1, -1], [1, 1]]}]})");
+    EXPECT_EQ(TemplateOutline::Of(Engine::TemplateRef{"templates/Bags/Odd.json"}).size(), 3u);
 }
 
 TEST_F(Generator, SolutionLiesInsideTheBagWithoutOverlapsOrRepeatedKinds) {

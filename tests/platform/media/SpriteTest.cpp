@@ -124,6 +124,11 @@ TEST_F(SpriteTest, MissingOrUnreadableSpritesFailWithTheirPathAndTemplatesSayWhe
     EXPECT_EQ(error, "Sprites/notes.txt: expected an .svg or .png sprite");
     EXPECT_FALSE(Sprite::Load("Sprites/garbage.svg", error));
     EXPECT_EQ(error.rfind("Sprites/garbage.svg: cannot decode the image", 0), 0u) << error;
+    for (const char* empty : {"Sprites/empty.png", "Sprites/empty.svg"}) {
+        Write(empty, "");
+        EXPECT_FALSE(Sprite::Load(empty, error));
+        EXPECT_EQ(error.rfind(std::string(empty) + ": cannot decode the image", 0), 0u) << error;
+    }
 
     LogCapture log;
     EXPECT_FALSE(Sprite::Load("../outside.svg"));
