@@ -52,9 +52,10 @@ void Component::RefreshActiveState() {
         _active = false;
         OnDisable();
     }
-    if (!objectActive) {
-        StopAllRoutines();  // an inactive object runs no routines
+    if (_objectActive && !objectActive) {
+        StopAllRoutines();  // an object that goes inactive runs no more routines
     }
+    _objectActive = objectActive;
 }
 
 }  // namespace Engine

@@ -58,7 +58,8 @@ private:
     GameObject* _gameObject = nullptr;
     bool _enabled = true;
     bool _awoken = false;
-    bool _active = false;  // OnEnable ran without a matching OnDisable
+    bool _active = false;        // OnEnable ran without a matching OnDisable
+    bool _objectActive = false;  // the object was active in the hierarchy at the last refresh
     bool _started = false;
     bool _destroying = false;
 };
