@@ -67,7 +67,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
             }
             Engine::SystemLanguage language;
             if (!Engine::Device::ParseLanguage(Language, language)) {
-                error = "--language expects a language code such as fr or pt_BR, got \"" + Language + "\"";
+                error = "--language expects a language code such as fr or pt_BR, got \"" +
+                        Language + "\"";
                 return false;
             }
         } else if (arg == "--cdn") {
@@ -76,7 +77,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
             }
             if (CdnUrl.rfind("http://", 0) != 0 && CdnUrl.rfind("https://", 0) != 0 &&
                 CdnUrl.rfind("file://", 0) != 0) {
-                error = "--cdn expects an http://, https:// or file:// address, got \"" + CdnUrl + "\"";
+                error =
+                    "--cdn expects an http://, https:// or file:// address, got \"" + CdnUrl + "\"";
                 return false;
             }
         } else if (arg == "--data-dir") {

@@ -4,9 +4,12 @@
 #include "gameplay/levels/LevelSpawner.h"
 #include "gameplay/levels/LevelsManager.h"
 #include "localization/LocalizationSystem.h"
-#include "ui/UIEvent.h"
-#include "ui/UIMasterCanvas.h"
+#include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Time.h"
+#include "platform/render/Camera.h"
+#include "platform/storage/Prefs.h"
 #include "sdk/Corvel.h"
 #include "sdk/CorvelSettings.h"
 #include "sdk/ads/CorvelAdsManager.h"
@@ -14,11 +17,8 @@
 #include "services/analytics/AnalyticsController.h"
 #include "services/gamecenter/GameCenterFactory.h"
 #include "services/gamecenter/IGameCenter.h"
-#include "platform/engine/ComponentRegistry.h"
-#include "platform/engine/Scene.h"
-#include "platform/engine/Time.h"
-#include "platform/render/Camera.h"
-#include "platform/storage/Prefs.h"
+#include "ui/UIEvent.h"
+#include "ui/UIMasterCanvas.h"
 
 namespace Main {
 
@@ -59,8 +59,8 @@ void Game::OnEnable() {
     if (!AdsNetworkApplovinMaxSdk::LoadSettings(error)) {
         Engine::Log::Error(error);
     }
-    corvel::Ads::CorvelAdsManager::SetIdForAd("applovin_maxsdk",
-                                              corvel::Ads::AdsNetworkType::Of<AdsNetworkApplovinMaxSdk>());
+    corvel::Ads::CorvelAdsManager::SetIdForAd(
+        "applovin_maxsdk", corvel::Ads::AdsNetworkType::Of<AdsNetworkApplovinMaxSdk>());
     corvel::Corvel::Initialize(corvel::CorvelSettings::AppKey(), false);
 }
 
@@ -81,13 +81,16 @@ void Game::Start() {
     StartLevel(0);
 }
 
-void Game::StartLastLevel() { StartLevel(GameData::CurrentLevelIndex()); }
+void Game::StartLastLevel() {
+    StartLevel(GameData::CurrentLevelIndex());
+}
 
 void Game::StartLevel(int index) {
     if (auto* master = MasterCanvas()) {
         master->Show("Gameplay");
     }
-    if (auto* spawner = Engine::Scene::Active().FindObjectOfType<Gameplay::Levels::LevelSpawner>()) {
+    if (auto* spawner =
+            Engine::Scene::Active().FindObjectOfType<Gameplay::Levels::LevelSpawner>()) {
         spawner->Spawn(index);
     }
 }

@@ -35,10 +35,16 @@ public:
     static inline Framework::GameCenter::IGameCenter* GameCenter = nullptr;
 
     // Full screens ("Home", "Gameplay", "Levels") and popups over them ("NeedHelp").
-    static Gameplay::UI::UIMasterCanvas* MasterCanvas() { return Instance ? Instance->_masterCanvas.Get() : nullptr; }
-    static Gameplay::UI::UIMasterCanvas* PopupsCanvas() { return Instance ? Instance->_popupsCanvas.Get() : nullptr; }
+    static Gameplay::UI::UIMasterCanvas* MasterCanvas() {
+        return Instance ? Instance->_masterCanvas.Get() : nullptr;
+    }
+    static Gameplay::UI::UIMasterCanvas* PopupsCanvas() {
+        return Instance ? Instance->_popupsCanvas.Get() : nullptr;
+    }
     static Engine::Camera* MainCamera() { return Instance ? Instance->_mainCamera.Get() : nullptr; }
-    static Gameplay::Levels::LevelsManager* Levels() { return Instance ? Instance->_levelsManager.Get() : nullptr; }
+    static Gameplay::Levels::LevelsManager* Levels() {
+        return Instance ? Instance->_levelsManager.Get() : nullptr;
+    }
     // The material every item sprite gets so that its tint shows; empty keeps the template's.
     static const std::string& SpriteColorMaterial() {
         static const std::string none;
@@ -61,7 +67,8 @@ public:
 
 private:
     static bool IsNear(float shape) {
-        float ratio = static_cast<float>(Engine::Screen::Width()) / static_cast<float>(Engine::Screen::Height());
+        float ratio = static_cast<float>(Engine::Screen::Width()) /
+                      static_cast<float>(Engine::Screen::Height());
         float difference = ratio - shape;
         return (difference < 0 ? -difference : difference) < 0.1f;
     }

@@ -12,7 +12,9 @@ public:
 
     // The highest level index the player has reached.
     static int CurrentLevelIndex() { return Engine::Prefs::GetInt(CurrentLevelIndexKey, 0); }
-    static void SetCurrentLevelIndex(int index) { Engine::Prefs::SetInt(CurrentLevelIndexKey, index); }
+    static void SetCurrentLevelIndex(int index) {
+        Engine::Prefs::SetInt(CurrentLevelIndexKey, index);
+    }
     // The world whose authored levels are played; nothing changes it.
     static int WorldIndex() { return _worldIndex; }
     static void SetWorldIndex(int index) { _worldIndex = index; }

@@ -22,7 +22,8 @@ LevelGenerator* MakeGenerator(const std::string& bag) {
     Engine::Scene::Active().Clear();
     std::string scene = R"({"objects": [{"name": "Levels", "components": [{"type": "ItemsManager"},
         {"type": "LevelGenerator", "_itemsManager": {"ref": "Levels", "component": "ItemsManager"},
-         "_bagsPrefabs": [")" + bag + R"("]}]}]})";
+         "_bagsPrefabs": [")" +
+                        bag + R"("]}]}]})";
     std::string error;
     if (!Engine::SceneLoader::LoadSceneJson(Engine::Json::parse(scene), "bench.json", error)) {
         return nullptr;
@@ -43,25 +44,26 @@ void GenerateForIndex(benchmark::State& state, const std::string& bag) {
     std::chrono::duration<double> spent{};
     for (auto _ : state) {
         auto begin = std::chrono::steady_clock::now();
-        generator->GenerateForIndex(index++, [&](const Gameplay::Levels::Level& level) {
-            items += level.Hints.size();
-        });
+        generator->GenerateForIndex(
+            index++, [&](const Gameplay::Levels::Level& level) { items += level.Hints.size(); });
         spent += std::chrono::steady_clock::now() - begin;
         state.PauseTiming();
         Engine::FrameLoop::RunFrame();  // lets the measuring bag go
         state.ResumeTiming();
     }
-    state.counters["items_per_level"] = static_cast<double>(items) / static_cast<double>(state.iterations());
+    state.counters["items_per_level"] =
+        static_cast<double>(items) / static_cast<double>(state.iterations());
     const double perLevel = spent.count() / static_cast<double>(state.iterations());
     state.counters["frame_budget_pct"] = 100.0 * perLevel / (1.0 / 60.0);
 }
 
-const char* const Bags[] = {"Backpack", "BigSuitcase", "CabinCase", "DividerCase", "TallSuitcase",
-                            "VanityCase", "WideSuitcase"};
+const char* const Bags[] = {"Backpack",     "BigSuitcase", "CabinCase",   "DividerCase",
+                            "TallSuitcase", "VanityCase",  "WideSuitcase"};
 
 const bool registered = [] {
     for (const char* bag : Bags) {
-        benchmark::RegisterBenchmark((std::string("GenerateForIndex/") + bag).c_str(), GenerateForIndex,
+        benchmark::RegisterBenchmark((std::string("GenerateForIndex/") + bag).c_str(),
+                                     GenerateForIndex,
                                      std::string("templates/Bags/") + bag + ".json")
             ->Unit(benchmark::kMillisecond);
     }

@@ -23,7 +23,8 @@ bool LocalizationData::GetTextValue(const std::string& key, std::string& value) 
 
 namespace {
 
-const LocalizationData* FindTable(const std::vector<const LocalizationData*>& tables, SystemLanguage language) {
+const LocalizationData* FindTable(const std::vector<const LocalizationData*>& tables,
+                                  SystemLanguage language) {
     auto it = std::find_if(tables.begin(), tables.end(),
                            [&](const LocalizationData* t) { return t->Language == language; });
     return it == tables.end() ? nullptr : *it;
@@ -102,7 +103,11 @@ void LocalizationSystem::Step(int direction) {
     SetLanguage(_localizationsData[static_cast<size_t>(index)]);
 }
 
-void LocalizationSystem::Next() { Step(1); }
-void LocalizationSystem::Previous() { Step(-1); }
+void LocalizationSystem::Next() {
+    Step(1);
+}
+void LocalizationSystem::Previous() {
+    Step(-1);
+}
 
 }  // namespace Localization

@@ -26,7 +26,8 @@ struct Level {
     };
 
     struct ItemInfo {
-        Engine::Vector2 Position;  // start position (world), or hint position (main bag's local space)
+        Engine::Vector2
+            Position;  // start position (world), or hint position (main bag's local space)
         Engine::Quaternion Rotation;
         Engine::RecordRef<ItemData> Item;
         bool BlockMovement = false;

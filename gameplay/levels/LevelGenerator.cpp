@@ -20,10 +20,12 @@ namespace {
 constexpr float GridStep = 0.25f;
 constexpr float GeneratedCameraSize = 11.0f;
 
-PolygonShape2D PlacedOutline(const ItemData& item, Engine::Vector2 position, Engine::Quaternion rotation) {
+PolygonShape2D PlacedOutline(const ItemData& item, Engine::Vector2 position,
+                             Engine::Quaternion rotation) {
     PolygonShape2D shape(TemplateOutline::Of(item.Prefab));
     shape.ApplyTransformation(Engine::Vector3(), rotation);
-    shape.ApplyTransformation(Engine::Vector3(position.x, position.y, 0.0f), Engine::Quaternion::Identity());
+    shape.ApplyTransformation(Engine::Vector3(position.x, position.y, 0.0f),
+                              Engine::Quaternion::Identity());
     return shape;
 }
 
@@ -41,7 +43,8 @@ void LevelGenerator::StopGenerator() {
     }
 }
 
-void LevelGenerator::GenerateForIndex(int index, const std::function<void(const Level&)>& onGenerated) {
+void LevelGenerator::GenerateForIndex(int index,
+                                      const std::function<void(const Level&)>& onGenerated) {
     StopGenerator();
     // The index comes from saved progress: wrap instead of overflowing near the int range's end.
     Engine::Random::InitState(static_cast<std::int32_t>(static_cast<std::uint32_t>(index) + 1000u));
@@ -110,7 +113,8 @@ Engine::Routine LevelGenerator::GenerateItemsOnArea(const Engine::PolygonCollide
 }
 
 void LevelGenerator::TryPoint(float x, float y, const PolygonShape2D& area) {
-    size_t chosenIndex = static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(_candidates.size())));
+    size_t chosenIndex =
+        static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(_candidates.size())));
     const ItemData* chosen = _candidates[chosenIndex];
     Engine::Quaternion rotation = Engine::Quaternion::EulerZ(Engine::Random::Range(0.0f, 360.0f));
     PolygonShape2D shape = PlacedOutline(*chosen, {x, y}, rotation);

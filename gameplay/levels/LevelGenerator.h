@@ -31,7 +31,8 @@ public:
     void Fields(Engine::FieldVisitor& v) override;
 
 private:
-    Engine::Routine GenerateItemsOnArea(const Engine::PolygonCollider2D& area, std::function<void()> onGenerated);
+    Engine::Routine GenerateItemsOnArea(const Engine::PolygonCollider2D& area,
+                                        std::function<void()> onGenerated);
     void TryPoint(float x, float y, const PolygonShape2D& area);
     void OnGeneratedItemsOnArea();
 

@@ -34,12 +34,16 @@ constexpr float HintAngleTolerance = 0.15f;
 // Items grow from nothing after a short random delay, so that they pop in one by one.
 void PopIn(Engine::Transform& transform) {
     transform.SetLocalScale({0, 0, 0});
-    Tweens::Scale(transform, Vector3::One(), 0.15f).SetDelay(Engine::Random::Range(0.1f, 0.5f)).SetEase(Ease::InOutBounce);
+    Tweens::Scale(transform, Vector3::One(), 0.15f)
+        .SetDelay(Engine::Random::Range(0.1f, 0.5f))
+        .SetEase(Ease::InOutBounce);
 }
 
 }  // namespace
 
-void LevelSpawner::Fields(Engine::FieldVisitor& v) { v.Field("_hintButton", _hintButton); }
+void LevelSpawner::Fields(Engine::FieldVisitor& v) {
+    v.Field("_hintButton", _hintButton);
+}
 
 void LevelSpawner::Spawn(int levelIndex) {
     LevelsManager* levels = Main::Game::Levels();
@@ -69,26 +73,29 @@ Engine::Routine LevelSpawner::DelayedSpawnLevel(Level level, float delay) {
     }
     co_await Engine::Seconds(delay);
     SetCameraSize(level);
-    co_await SpawnBag(level.BagPrefab, level.BagPosition, level.BagRotation, true, !level.AdditionalBags.empty());
+    co_await SpawnBag(level.BagPrefab, level.BagPosition, level.BagRotation, true,
+                      !level.AdditionalBags.empty());
     for (const auto& extra : level.AdditionalBags) {
         co_await SpawnBag(extra.BagPrefab, extra.BagPosition, extra.BagRotation, false, true);
     }
     SpawnItems(level.ItemsToSpawn);
     Framework::Analytics::AnalyticsController::LogEvent(
-        "spawned_level_items",
-        {{"level_index", level.LevelIndex}, {"items", static_cast<int>(level.ItemsToSpawn.size())}});
+        "spawned_level_items", {{"level_index", level.LevelIndex},
+                                {"items", static_cast<int>(level.ItemsToSpawn.size())}});
     OnFinishedSpawningLevel.Invoke(level);
 }
 
 void LevelSpawner::SetCameraSize(const Level& level) {
     if (Engine::Camera* camera = Main::Game::MainCamera()) {
-        camera->OrthographicSize = level.CameraOrthographicSize * (Main::Game::IsIPhoneX() ? 1.25f : 1.0f);
+        camera->OrthographicSize =
+            level.CameraOrthographicSize * (Main::Game::IsIPhoneX() ? 1.25f : 1.0f);
     }
 }
 
-Engine::Routine LevelSpawner::SpawnBag(Engine::TemplateRef prefab, Vector3 position, Engine::Quaternion rotation,
-                                       bool mainBag, bool animateIn) {
-    Engine::GameObject* object = Engine::Instantiate(prefab, position + Vector3(0, BagDropHeight, 0), rotation);
+Engine::Routine LevelSpawner::SpawnBag(Engine::TemplateRef prefab, Vector3 position,
+                                       Engine::Quaternion rotation, bool mainBag, bool animateIn) {
+    Engine::GameObject* object =
+        Engine::Instantiate(prefab, position + Vector3(0, BagDropHeight, 0), rotation);
     Bag* bag = object ? object->GetComponent<Bag>() : nullptr;
     if (!bag) {
         Engine::Log::Error(prefab.Path + " is not a bag template");
@@ -123,8 +130,8 @@ Engine::Routine LevelSpawner::SpawnBag(Engine::TemplateRef prefab, Vector3 posit
 }
 
 WorldItem* LevelSpawner::CreateItem(const Level::ItemInfo& entry) {
-    Engine::GameObject* object =
-        Engine::Instantiate(entry.Item->Prefab, Vector3(entry.Position.x, entry.Position.y, 0), entry.Rotation);
+    Engine::GameObject* object = Engine::Instantiate(
+        entry.Item->Prefab, Vector3(entry.Position.x, entry.Position.y, 0), entry.Rotation);
     if (!object) {
         return nullptr;
     }
@@ -147,7 +154,8 @@ void LevelSpawner::SpawnItems(const std::vector<Level::ItemInfo>& items) {
             return;
         }
         if (entry.Item->Prefab.Empty()) {
-            Engine::Log::Error("there is no prefab assigned to item data! stopping SpawnItems loop");
+            Engine::Log::Error(
+                "there is no prefab assigned to item data! stopping SpawnItems loop");
             return;
         }
         WorldItem* item = CreateItem(entry);
@@ -167,7 +175,8 @@ void LevelSpawner::SpawnItems(const std::vector<Level::ItemInfo>& items) {
         });
         Bag* mainBag = _bag.Get();
         if (hint != hints.end() && mainBag) {
-            item->FinishPosition = mainBag->GetTransform().TransformPoint(Vector3(hint->Position.x, hint->Position.y, 0));
+            item->FinishPosition = mainBag->GetTransform().TransformPoint(
+                Vector3(hint->Position.x, hint->Position.y, 0));
             hints.erase(hint);
         } else {
             Engine::Log::Error("Something went wrong while spawning items! Something with hints");
@@ -188,7 +197,8 @@ void LevelSpawner::SpawnLastMinuteItems() {
 }
 
 void LevelSpawner::RemoveSpawnedItem(WorldItem* item) {
-    std::erase_if(_spawnedItems, [item](const Engine::Ref<WorldItem>& r) { return r.Get() == item; });
+    std::erase_if(_spawnedItems,
+                  [item](const Engine::Ref<WorldItem>& r) { return r.Get() == item; });
 }
 
 }  // namespace Gameplay::Levels

@@ -19,7 +19,8 @@ public:
 
     Engine::Event<const Level&> OnFinishedSpawningLevel;
 
-    // Asks the level store for the level; it is delivered (and spawning starts) before this returns.
+    // Asks the level store for the level; it is delivered (and spawning starts) before this
+    // returns.
     void Spawn(int levelIndex);
     void OnLevelReturned(const Level& level);
     void SpawnLastMinuteItems();
@@ -35,8 +36,8 @@ public:
 
 private:
     Engine::Routine DelayedSpawnLevel(Level level, float delay);
-    Engine::Routine SpawnBag(Engine::TemplateRef prefab, Engine::Vector3 position, Engine::Quaternion rotation,
-                             bool mainBag, bool animateIn);
+    Engine::Routine SpawnBag(Engine::TemplateRef prefab, Engine::Vector3 position,
+                             Engine::Quaternion rotation, bool mainBag, bool animateIn);
     void SpawnItems(const std::vector<Level::ItemInfo>& items);
     void SetCameraSize(const Level& level);
     WorldItem* CreateItem(const Level::ItemInfo& entry);

@@ -11,7 +11,9 @@ namespace Gameplay::Levels {
 
 LUGORA_REGISTER_COMPONENT(LevelsManager);
 
-void LevelsManager::Fields(Engine::FieldVisitor& v) { v.Field("_levelGenerator", _levelGenerator); }
+void LevelsManager::Fields(Engine::FieldVisitor& v) {
+    v.Field("_levelGenerator", _levelGenerator);
+}
 
 void LevelsManager::OnEnable() {
     std::string error;
@@ -22,7 +24,8 @@ void LevelsManager::OnEnable() {
     }
 }
 
-void LevelsManager::GetLevelForIndex(int index, const std::function<void(const Level&)>& onLevelReturned) {
+void LevelsManager::GetLevelForIndex(int index,
+                                     const std::function<void(const Level&)>& onLevelReturned) {
     for (const Level* level : _levels) {
         if (level->LevelIndex == index && level->WorldIndex == Main::GameData::WorldIndex()) {
             if (onLevelReturned) {
@@ -48,7 +51,9 @@ int LevelsManager::GetMaxLevelIndex(int worldIndex) const {
     return highest;
 }
 
-bool LevelsManager::IsLastLevel(int levelIndex) const { return levelIndex >= GetMaxLevelIndex(0); }
+bool LevelsManager::IsLastLevel(int levelIndex) const {
+    return levelIndex >= GetMaxLevelIndex(0);
+}
 
 const World* LevelsManager::GetWorldThatLevelBelongsTo(int levelIndex) const {
     for (const World* world : _worlds) {

@@ -11,7 +11,8 @@ namespace Gameplay::Animations {
 enum class AirplaneSkins { Airplane = 0, Rocket = 1 };
 }  // namespace Gameplay::Animations
 
-LUGORA_ENUM_NAMES(Gameplay::Animations::AirplaneSkins, {Gameplay::Animations::AirplaneSkins::Airplane, "Airplane"},
+LUGORA_ENUM_NAMES(Gameplay::Animations::AirplaneSkins,
+                  {Gameplay::Animations::AirplaneSkins::Airplane, "Airplane"},
                   {Gameplay::Animations::AirplaneSkins::Rocket, "Rocket"});
 
 namespace Gameplay::Levels {

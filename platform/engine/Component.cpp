@@ -11,7 +11,9 @@ namespace Engine {
 
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const { return _gameObject->GetTransform(); }
+Transform& Component::GetTransform() const {
+    return _gameObject->GetTransform();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) {
@@ -25,15 +27,21 @@ bool Component::IsActiveAndEnabled() const {
     return _enabled && !_destroying && _gameObject && _gameObject->ActiveInHierarchy();
 }
 
-const std::string& Component::TypeName() const { return ComponentRegistry::NameOf(typeid(*this)); }
+const std::string& Component::TypeName() const {
+    return ComponentRegistry::NameOf(typeid(*this));
+}
 
 RoutineHandle Component::StartRoutine(Routine routine) {
     return RoutineScheduler::Instance().Start(this, std::move(routine));
 }
 
-void Component::StopRoutine(RoutineHandle handle) { RoutineScheduler::Instance().Stop(handle); }
+void Component::StopRoutine(RoutineHandle handle) {
+    RoutineScheduler::Instance().Stop(handle);
+}
 
-void Component::StopAllRoutines() { RoutineScheduler::Instance().StopAll(this); }
+void Component::StopAllRoutines() {
+    RoutineScheduler::Instance().StopAll(this);
+}
 
 void Component::RefreshActiveState() {
     if (Scene::Active().InBatch() && !_awoken) {

@@ -35,5 +35,6 @@ private:
 
 }  // namespace Engine
 
-#define LUGORA_REGISTER_COMPONENT(Type) \
-    [[maybe_unused]] static const bool lugoraRegistered##Type = ::Engine::ComponentRegistry::Register<Type>(#Type)
+#define LUGORA_REGISTER_COMPONENT(Type)                         \
+    [[maybe_unused]] static const bool lugoraRegistered##Type = \
+        ::Engine::ComponentRegistry::Register<Type>(#Type)

@@ -13,9 +13,13 @@ std::filesystem::path& RootPath() {
 
 }  // namespace
 
-void Content::SetRoot(const std::filesystem::path& root) { RootPath() = root; }
+void Content::SetRoot(const std::filesystem::path& root) {
+    RootPath() = root;
+}
 
-const std::filesystem::path& Content::Root() { return RootPath(); }
+const std::filesystem::path& Content::Root() {
+    return RootPath();
+}
 
 std::filesystem::path Content::Resolve(const std::string& contentPath) {
     std::filesystem::path relative(contentPath);

@@ -82,7 +82,8 @@ private:
         return json.is_object() && json.contains("type") && json["type"] == T::RecordType;
     }
     template <typename T>
-    static const T* LoadParsed(const std::string& contentPath, const Json& json, std::string& error) {
+    static const T* LoadParsed(const std::string& contentPath, const Json& json,
+                               std::string& error) {
         if (!IsRecordOf<T>(json)) {
             error = contentPath + ": type: expected \"" + T::RecordType + "\"";
             return nullptr;
@@ -141,7 +142,9 @@ struct FieldTraits<RecordRef<T>> {
             ctx.Fail(std::string("a ") + T::RecordType + " record (" + error + ")");
         }
     }
-    static Json Dump(const RecordRef<T>& v) { return v.Path.empty() ? Json(nullptr) : Json(v.Path); }
+    static Json Dump(const RecordRef<T>& v) {
+        return v.Path.empty() ? Json(nullptr) : Json(v.Path);
+    }
 };
 
 // A field naming a template file by content path ("templates/Items/Shirt.json").

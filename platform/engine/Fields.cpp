@@ -4,7 +4,9 @@
 
 namespace Engine {
 
-void LoadContext::Push(std::string_view segment) { _path.emplace_back(segment); }
+void LoadContext::Push(std::string_view segment) {
+    _path.emplace_back(segment);
+}
 
 void LoadContext::PushIndex(size_t index) {
     std::string segment = std::to_string(index);
@@ -59,8 +61,8 @@ void LoadContext::ResolveReferences(const std::vector<GameObject*>& roots) {
             pending.resolve(found);
             _path = std::move(saved);
         } else if (_error.empty()) {
-            _error = _file + ": " + pending.jsonPath + ": expected a path to an object in this file, got \"" +
-                     path + "\"";
+            _error = _file + ": " + pending.jsonPath +
+                     ": expected a path to an object in this file, got \"" + path + "\"";
         }
     }
     _pending.clear();
@@ -149,8 +151,8 @@ void FieldTraits<Color>::Load(const Json& j, Color& v, LoadContext& ctx) {
 
 namespace FieldRefs {
 
-void Load(const Json& j, LoadContext& ctx, std::function<bool(GameObject*, const std::string&)> assign,
-          const char* expected) {
+void Load(const Json& j, LoadContext& ctx,
+          std::function<bool(GameObject*, const std::string&)> assign, const char* expected) {
     if (j.is_null()) {
         return;
     }
@@ -175,7 +177,9 @@ void Load(const Json& j, LoadContext& ctx, std::function<bool(GameObject*, const
                        });
 }
 
-Json DumpObject(const GameObject* object) { return Json{{"ref", object->Path()}}; }
+Json DumpObject(const GameObject* object) {
+    return Json{{"ref", object->Path()}};
+}
 
 Component* FindComponent(GameObject* object, const std::string& typeName) {
     for (const auto& c : object->Components()) {

@@ -107,10 +107,14 @@ template <typename E>
 struct EnumNames;
 
 template <typename T>
-concept HasFields = requires(T& t, FieldVisitor& v) { t.Fields(v); };
+concept HasFields = requires(T& t, FieldVisitor& v) {
+    t.Fields(v);
+};
 
 template <typename T>
-concept NamedEnum = std::is_enum_v<T> && requires { EnumNames<T>::Values; };
+concept NamedEnum = std::is_enum_v<T> && requires {
+    EnumNames<T>::Values;
+};
 
 template <>
 struct FieldTraits<bool> {
@@ -274,8 +278,8 @@ struct FieldTraits<T> {
 // References to objects or components of the same file: {"ref": "Root/Child", "component":
 // "Name"}, or null for none.
 namespace FieldRefs {
-void Load(const Json& j, LoadContext& ctx, std::function<bool(GameObject*, const std::string&)> assign,
-          const char* expected);
+void Load(const Json& j, LoadContext& ctx,
+          std::function<bool(GameObject*, const std::string&)> assign, const char* expected);
 Json DumpObject(const GameObject* object);
 Component* FindComponent(GameObject* object, const std::string& typeName);
 }  // namespace FieldRefs
@@ -316,8 +320,8 @@ struct FieldTraits<Ref<T>> {
 
 }  // namespace Engine
 
-#define LUGORA_ENUM_NAMES(Enum, ...)                                          \
-    template <>                                                               \
-    struct Engine::EnumNames<Enum> {                                          \
+#define LUGORA_ENUM_NAMES(Enum, ...)                                            \
+    template <>                                                                 \
+    struct Engine::EnumNames<Enum> {                                            \
         static constexpr std::pair<Enum, const char*> Values[] = {__VA_ARGS__}; \
     }

@@ -32,7 +32,8 @@ void RunStage(FrameStage stage) {
     }
     for (auto id : ids) {
         auto& stages = Stages();
-        auto it = std::find_if(stages.begin(), stages.end(), [&](const auto& e) { return e.id == id; });
+        auto it =
+            std::find_if(stages.begin(), stages.end(), [&](const auto& e) { return e.id == id; });
         if (it != stages.end()) {
             auto callback = it->callback;
             callback();

@@ -2,12 +2,22 @@
 
 namespace Engine {
 
-void Input::QueuePointerDown(Vector2 screen) { _queue.push_back({RawKind::Down, screen}); }
-void Input::QueuePointerMove(Vector2 screen) { _queue.push_back({RawKind::Move, screen}); }
-void Input::QueuePointerUp(Vector2 screen) { _queue.push_back({RawKind::Up, screen}); }
-void Input::QueueBack() { _queue.push_back({RawKind::Back, {}}); }
+void Input::QueuePointerDown(Vector2 screen) {
+    _queue.push_back({RawKind::Down, screen});
+}
+void Input::QueuePointerMove(Vector2 screen) {
+    _queue.push_back({RawKind::Move, screen});
+}
+void Input::QueuePointerUp(Vector2 screen) {
+    _queue.push_back({RawKind::Up, screen});
+}
+void Input::QueueBack() {
+    _queue.push_back({RawKind::Back, {}});
+}
 
-Vector2 Input::WorldToScreen(Vector2 world) { return _worldToScreen ? _worldToScreen(world) : world; }
+Vector2 Input::WorldToScreen(Vector2 world) {
+    return _worldToScreen ? _worldToScreen(world) : world;
+}
 
 void Input::ApplyQueuedEvents() {
     _down = false;
@@ -39,7 +49,8 @@ void Input::ApplyQueuedEvents() {
     // One finger mirrors the primary pointer while it is down or just lifted.
     _touches.clear();
     if (_down || _held || _up) {
-        TouchPhase phase = _down ? TouchPhase::Began : (_up ? TouchPhase::Ended : TouchPhase::Moved);
+        TouchPhase phase =
+            _down ? TouchPhase::Began : (_up ? TouchPhase::Ended : TouchPhase::Moved);
         _touches.push_back({0, _position, phase});
     }
 }

@@ -23,7 +23,7 @@ public:
     // The primary pointer (mouse button 0 or the first finger).
     static bool PointerDown() { return _down; }  // pressed this frame
     static bool PointerHeld() { return _held; }
-    static bool PointerUp() { return _up; }      // released this frame
+    static bool PointerUp() { return _up; }  // released this frame
     static Vector2 PointerPosition() { return _position; }
     // Touches this frame; with multi-touch off only the primary pointer is reported.
     static int TouchCount() { return static_cast<int>(_touches.size()); }
@@ -41,7 +41,9 @@ public:
     static void QueueBack();
 
     // The world-to-screen conversion of the main camera, for scripts given in world units.
-    static void SetWorldToScreen(std::function<Vector2(Vector2)> convert) { _worldToScreen = std::move(convert); }
+    static void SetWorldToScreen(std::function<Vector2(Vector2)> convert) {
+        _worldToScreen = std::move(convert);
+    }
     static Vector2 WorldToScreen(Vector2 world);
 
     // The input step of a frame.

@@ -21,8 +21,12 @@ LogState& State() {
 
 }  // namespace
 
-void Log::Info(std::string_view message) { Write(LogLevel::Info, message); }
-void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
+void Log::Info(std::string_view message) {
+    Write(LogLevel::Info, message);
+}
+void Log::Error(std::string_view message) {
+    Write(LogLevel::Error, message);
+}
 
 void Log::Write(LogLevel level, std::string_view message) {
     auto& state = State();
@@ -50,26 +54,31 @@ void Log::SetFile(const std::string& path) {
     }
 }
 
-void Log::SetEcho(bool echo) { State().echo = echo; }
+void Log::SetEcho(bool echo) {
+    State().echo = echo;
+}
 
-LogCapture::LogCapture() { State().captures.push_back(this); }
+LogCapture::LogCapture() {
+    State().captures.push_back(this);
+}
 
 LogCapture::~LogCapture() {
     auto& captures = State().captures;
     captures.erase(std::remove(captures.begin(), captures.end(), this), captures.end());
 }
 
-bool LogCapture::Contains(std::string_view message) const { return Count(message) > 0; }
+bool LogCapture::Contains(std::string_view message) const {
+    return Count(message) > 0;
+}
 
 bool LogCapture::Contains(LogLevel level, std::string_view message) const {
-    return std::any_of(_entries.begin(), _entries.end(), [&](const LogEntry& e) {
-        return e.Level == level && e.Message == message;
-    });
+    return std::any_of(_entries.begin(), _entries.end(),
+                       [&](const LogEntry& e) { return e.Level == level && e.Message == message; });
 }
 
 size_t LogCapture::Count(std::string_view message) const {
-    return static_cast<size_t>(std::count_if(_entries.begin(), _entries.end(),
-                                             [&](const LogEntry& e) { return e.Message == message; }));
+    return static_cast<size_t>(std::count_if(
+        _entries.begin(), _entries.end(), [&](const LogEntry& e) { return e.Message == message; }));
 }
 
 std::vector<std::string> LogCapture::Messages() const {

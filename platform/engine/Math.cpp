@@ -12,8 +12,10 @@ Quaternion Quaternion::EulerZ(float degrees) {
 
 Quaternion Quaternion::Euler(Vector3 degrees) {
     // Applied in the order z, then x, then y, like a 2D engine's Euler helper.
-    Quaternion qx{std::sin(degrees.x * Mathf::Deg2Rad * 0.5f), 0, 0, std::cos(degrees.x * Mathf::Deg2Rad * 0.5f)};
-    Quaternion qy{0, std::sin(degrees.y * Mathf::Deg2Rad * 0.5f), 0, std::cos(degrees.y * Mathf::Deg2Rad * 0.5f)};
+    Quaternion qx{std::sin(degrees.x * Mathf::Deg2Rad * 0.5f), 0, 0,
+                  std::cos(degrees.x * Mathf::Deg2Rad * 0.5f)};
+    Quaternion qy{0, std::sin(degrees.y * Mathf::Deg2Rad * 0.5f), 0,
+                  std::cos(degrees.y * Mathf::Deg2Rad * 0.5f)};
     Quaternion qz = EulerZ(degrees.z);
     return qy * qx * qz;
 }

@@ -54,7 +54,11 @@ int Random::Range(int a, int b) {
     return static_cast<int>(a + static_cast<std::int64_t>(NextUInt() % span));
 }
 
-Random::State Random::GetState() { return Current(); }
-void Random::SetState(State state) { Current() = state; }
+Random::State Random::GetState() {
+    return Current();
+}
+void Random::SetState(State state) {
+    Current() = state;
+}
 
 }  // namespace Engine

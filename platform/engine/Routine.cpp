@@ -51,7 +51,9 @@ void RoutineTask::SetWait(std::coroutine_handle<> leaf, WaitKind kind, double re
     _suspendedFrame = Time::FrameCount();
 }
 
-void RoutineTask::Begin() { Resume(); }
+void RoutineTask::Begin() {
+    Resume();
+}
 
 void RoutineTask::Resume() {
     _running = true;
@@ -162,9 +164,8 @@ void RoutineScheduler::Clear() {
 }
 
 void RoutineScheduler::Sweep() {
-    std::erase_if(_tasks, [](const auto& t) {
-        return !t->Running() && (t->Finished() || t->Stopped());
-    });
+    std::erase_if(_tasks,
+                  [](const auto& t) { return !t->Running() && (t->Finished() || t->Stopped()); });
 }
 
 }  // namespace Engine

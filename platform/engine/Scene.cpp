@@ -147,8 +147,8 @@ void Scene::DestroyComponentNow(Component* component) {
         _componentsDirty = true;
     }
     auto& list = owner->_components;
-    auto owned = std::find_if(list.begin(), list.end(),
-                              [&](const auto& p) { return p.get() == component; });
+    auto owned =
+        std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == component; });
     if (owned != list.end()) {
         std::unique_ptr<Component> dying = std::move(*owned);
         list.erase(owned);

@@ -52,8 +52,8 @@ GameObject* BuildObject(const Json& j, GameObject* parent, LoadContext& ctx) {
     }
     GameObject* object = GameObject::Create(j["name"].get<std::string>(), parent);
     for (auto it = j.begin(); it != j.end(); ++it) {
-        static const std::set<std::string> known = {"name",       "tag",      "active",
-                                                    "transform",  "components", "children"};
+        static const std::set<std::string> known = {"name",      "tag",        "active",
+                                                    "transform", "components", "children"};
         if (!known.count(it.key())) {
             ctx.Push(it.key());
             ctx.Fail("one of name, tag, active, transform, components, children");
@@ -70,8 +70,12 @@ GameObject* BuildObject(const Json& j, GameObject* parent, LoadContext& ctx) {
             ctx.Pop();
         }
     };
-    field("tag", [&](const Json& v) { v.is_string() ? object->SetTag(v.get<std::string>()) : ctx.Fail("a string"); });
-    field("active", [&](const Json& v) { v.is_boolean() ? object->SetActive(v.get<bool>()) : ctx.Fail("true or false"); });
+    field("tag", [&](const Json& v) {
+        v.is_string() ? object->SetTag(v.get<std::string>()) : ctx.Fail("a string");
+    });
+    field("active", [&](const Json& v) {
+        v.is_boolean() ? object->SetActive(v.get<bool>()) : ctx.Fail("true or false");
+    });
     field("transform", [&](const Json& v) { LoadTransform(v, object->GetTransform(), ctx); });
     field("components", [&](const Json& v) {
         if (!v.is_array()) {
@@ -116,7 +120,8 @@ GameObject* BuildObject(const Json& j, GameObject* parent, LoadContext& ctx) {
 }
 
 // Builds the given top-level objects in one batch; on failure removes them again.
-bool Build(const Json& objects, GameObject* parent, LoadContext& ctx, std::vector<GameObject*>& roots,
+bool Build(const Json& objects, GameObject* parent, LoadContext& ctx,
+           std::vector<GameObject*>& roots,
            const std::function<void(GameObject*)>& place = nullptr) {
     SceneBatch batch;
     for (size_t i = 0; i < objects.size() && !ctx.Failed(); ++i) {
@@ -200,7 +205,9 @@ const Json* SceneLoader::TemplateJson(const std::string& templatePath, std::stri
     return &it->second;
 }
 
-void SceneLoader::ClearCache() { TemplateCache().clear(); }
+void SceneLoader::ClearCache() {
+    TemplateCache().clear();
+}
 
 GameObject* Instantiate(const TemplateRef& templateRef, GameObject* parent) {
     std::string error;

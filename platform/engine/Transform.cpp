@@ -8,7 +8,9 @@
 namespace Engine {
 namespace {
 
-float SafeInverse(float v) { return v == 0.0f ? 0.0f : 1.0f / v; }
+float SafeInverse(float v) {
+    return v == 0.0f ? 0.0f : 1.0f / v;
+}
 
 }  // namespace
 
@@ -100,7 +102,9 @@ void Transform::SetSiblingIndex(int index) {
     siblings.insert(siblings.begin() + index, this);
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
 
 Transform* Transform::Find(std::string_view path) const {
     const Transform* current = this;

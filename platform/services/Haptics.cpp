@@ -13,10 +13,16 @@ std::array<int, 3>& Counts() {
 
 }  // namespace
 
-void Haptics::Request(HapticKind kind) { ++Counts()[static_cast<std::size_t>(kind)]; }
+void Haptics::Request(HapticKind kind) {
+    ++Counts()[static_cast<std::size_t>(kind)];
+}
 
-int Haptics::Count(HapticKind kind) { return Counts()[static_cast<std::size_t>(kind)]; }
+int Haptics::Count(HapticKind kind) {
+    return Counts()[static_cast<std::size_t>(kind)];
+}
 
-void Haptics::Reset() { Counts() = {}; }
+void Haptics::Reset() {
+    Counts() = {};
+}
 
 }  // namespace Engine

@@ -18,7 +18,8 @@ std::string DataDir::DefaultPath() {
         return (std::filesystem::path(xdg) / "lugora").string();
     }
     const char* home = std::getenv("HOME");
-    return (std::filesystem::path(home && *home ? home : ".") / ".local" / "share" / "lugora").string();
+    return (std::filesystem::path(home && *home ? home : ".") / ".local" / "share" / "lugora")
+        .string();
 }
 
 bool DataDir::Set(const std::string& path, std::string& error) {

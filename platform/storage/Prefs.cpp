@@ -41,14 +41,16 @@ T Get(const std::string& key, T defaultValue, Check isType) {
 }  // namespace
 
 int Prefs::GetInt(const std::string& key, int defaultValue) {
-    return Get<int>(key, defaultValue, [](const nlohmann::json& j) { return j.is_number_integer(); });
+    return Get<int>(key, defaultValue,
+                    [](const nlohmann::json& j) { return j.is_number_integer(); });
 }
 void Prefs::SetInt(const std::string& key, int value) {
     State().values[key] = value;
     Changed();
 }
 std::string Prefs::GetString(const std::string& key, const std::string& defaultValue) {
-    return Get<std::string>(key, defaultValue, [](const nlohmann::json& j) { return j.is_string(); });
+    return Get<std::string>(key, defaultValue,
+                            [](const nlohmann::json& j) { return j.is_string(); });
 }
 void Prefs::SetString(const std::string& key, const std::string& value) {
     State().values[key] = value;
@@ -61,7 +63,9 @@ void Prefs::SetBool(const std::string& key, bool value) {
     State().values[key] = value;
     Changed();
 }
-bool Prefs::HasKey(const std::string& key) { return State().values.contains(key); }
+bool Prefs::HasKey(const std::string& key) {
+    return State().values.contains(key);
+}
 void Prefs::DeleteKey(const std::string& key) {
     if (State().values.erase(key) > 0) {
         Changed();
@@ -71,7 +75,9 @@ void Prefs::DeleteAll() {
     State().values = nlohmann::json::object();
     Changed();
 }
-bool Prefs::Dirty() { return State().dirty; }
+bool Prefs::Dirty() {
+    return State().dirty;
+}
 
 void Prefs::Save() {
     auto& s = State();

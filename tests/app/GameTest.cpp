@@ -32,8 +32,8 @@ TEST_F(GameRoot, ScreenShapesFollowTheWidthOverHeightBands) {
     };
     const Case cases[] = {
         {1080, 1920, false, false},  // 0.5625 is 0.1007 from the tall shape: not below 0.1
-        {1080, 2160, true, false},   {1125, 2436, true, false}, {1536, 2048, false, true},
-        {2048, 2732, false, true},   {1080, 1080, false, false},
+        {1080, 2160, true, false},  {1125, 2436, true, false},  {1536, 2048, false, true},
+        {2048, 2732, false, true},  {1080, 1080, false, false},
     };
     for (const auto& c : cases) {
         Engine::Screen::SetSize(c.width, c.height);

@@ -20,18 +20,23 @@ protected:
         EngineFixture::TearDown();
     }
     // A content folder holding one table per (file name, language, elements).
-    void UseTables(std::initializer_list<std::tuple<const char*, const char*, Engine::Json>> tables) {
-        auto root = std::filesystem::path(::testing::TempDir()) /
-                    ("loc-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    void UseTables(
+        std::initializer_list<std::tuple<const char*, const char*, Engine::Json>> tables) {
+        auto root =
+            std::filesystem::path(::testing::TempDir()) /
+            ("loc-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "Localization");
         for (const auto& [file, language, elements] : tables) {
-            Engine::Json record = {{"type", "LocalizationData"}, {"Language", language}, {"Elements", elements}};
+            Engine::Json record = {
+                {"type", "LocalizationData"}, {"Language", language}, {"Elements", elements}};
             std::ofstream(root / "Localization" / file) << record.dump();
         }
         Engine::Content::SetRoot(root);
     }
-    static Engine::Json Entry(const char* key, const char* value) { return {{"Key", key}, {"Value", value}}; }
+    static Engine::Json Entry(const char* key, const char* value) {
+        return {{"Key", key}, {"Value", value}};
+    }
 };
 
 }  // namespace
@@ -44,11 +49,14 @@ TEST_F(Languages, StartingLanguageComesFromTheSavedChoiceThenTheDeviceThenEnglis
         SystemLanguage expected;
     };
     const Case cases[] = {
-        {"device without a table falls back to English", -1, SystemLanguage::German, SystemLanguage::English},
+        {"device without a table falls back to English", -1, SystemLanguage::German,
+         SystemLanguage::English},
         {"device with a table", -1, SystemLanguage::French, SystemLanguage::French},
         {"saved choice wins over the device", 14, SystemLanguage::English, SystemLanguage::French},
-        {"saved language without a table uses the device", 30, SystemLanguage::French, SystemLanguage::French},
-        {"saved and device without tables give English", 30, SystemLanguage::German, SystemLanguage::English},
+        {"saved language without a table uses the device", 30, SystemLanguage::French,
+         SystemLanguage::French},
+        {"saved and device without tables give English", 30, SystemLanguage::German,
+         SystemLanguage::English},
     };
     UseTables({{"a_en.json", "English", Engine::Json::array({Entry("lvl", "Level")})},
                {"b_fr.json", "French", Engine::Json::array({Entry("lvl", "Niveau")})}});
@@ -61,7 +69,8 @@ TEST_F(Languages, StartingLanguageComesFromTheSavedChoiceThenTheDeviceThenEnglis
         LocalizationSystem::Initialize();
         ASSERT_NE(LocalizationSystem::Current(), nullptr) << c.name;
         EXPECT_EQ(LocalizationSystem::Current()->Language, c.expected) << c.name;
-        EXPECT_EQ(Engine::Prefs::GetInt("Localization_Language"), static_cast<int>(c.expected)) << c.name;
+        EXPECT_EQ(Engine::Prefs::GetInt("Localization_Language"), static_cast<int>(c.expected))
+            << c.name;
     }
 }
 
@@ -81,7 +90,8 @@ TEST_F(Languages, NextAndPreviousWrapAroundAndRaiseTheChange) {
 }
 
 TEST_F(Languages, MissingKeysFallBackToEnglishThenToTheKeyItself) {
-    UseTables({{"en.json", "English", Engine::Json::array({Entry("lvl", "Level"), Entry("only_en", "Only")})},
+    UseTables({{"en.json", "English",
+                Engine::Json::array({Entry("lvl", "Level"), Entry("only_en", "Only")})},
                {"fr.json", "French", Engine::Json::array({Entry("lvl", "Niveau")})}});
     Engine::Device::SetLanguageOverride(SystemLanguage::French);
     LocalizationSystem::Initialize();
@@ -97,7 +107,8 @@ TEST_F(Languages, NoTablesLeavesNoLanguageAndTextsShowTheirKeys) {
     EXPECT_EQ(LocalizationSystem::Current(), nullptr);
     EXPECT_EQ(LocalizationSystem::GetTextValue("lvl"), "lvl");
     LocalizationSystem::Next();  // nothing to step through
-    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "No localization tables in the content folder \"Localization\""));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error,
+                             "No localization tables in the content folder \"Localization\""));
 }
 
 TEST_F(Languages, AFileWhoseTypeIsNotANameIsSkippedAsAnotherRecord) {

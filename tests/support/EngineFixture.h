@@ -36,7 +36,8 @@ protected:
         Engine::Prefs::UseMemory();
         // Whatever a test's services record goes to a folder of its own, never the user's.
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string dataDir = ::testing::TempDir() + "lugora-data-" + info->test_suite_name() + "-" + info->name();
+        std::string dataDir =
+            ::testing::TempDir() + "lugora-data-" + info->test_suite_name() + "-" + info->name();
         std::string error;
         std::filesystem::remove_all(dataDir);
         Engine::DataDir::Set(dataDir, error);

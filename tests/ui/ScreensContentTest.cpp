@@ -38,7 +38,8 @@ protected:
         Frames(1);
         main->HideAll();
         popups->HideAll();
-        ASSERT_TRUE(FramesUntil([&] { return !main->AnyCanvasVisible() && !popups->AnyCanvasVisible(); }, 180));
+        ASSERT_TRUE(FramesUntil(
+            [&] { return !main->AnyCanvasVisible() && !popups->AnyCanvasVisible(); }, 180));
     }
     void TearDown() override {
         Engine::Device::ClearLanguageOverride();

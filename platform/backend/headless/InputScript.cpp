@@ -66,7 +66,8 @@ bool InputScript::LoadText(const std::string& text, const std::string& name, std
         if (e.EventKind != Kind::Back) {
             bool world = j.contains("world");
             const auto& point = world ? j["world"] : j.value("screen", nlohmann::json());
-            if (!point.is_array() || point.size() != 2 || !point[0].is_number() || !point[1].is_number()) {
+            if (!point.is_array() || point.size() != 2 || !point[0].is_number() ||
+                !point[1].is_number()) {
                 return fail("expected \"world\": [x, y] or \"screen\": [x, y]");
             }
             e.InWorld = world;

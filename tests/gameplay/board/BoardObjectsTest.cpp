@@ -19,7 +19,9 @@ protected:
             {"type": "SpriteRenderer", "Material": "Template"},
             {"type": "WorldItem", "_spriteRenderer": {"ref": "Item", "component": "SpriteRenderer"})" +
                             extraFields + "}]}]}";
-        EXPECT_TRUE(Engine::SceneLoader::LoadSceneJson(Engine::Json::parse(scene), "item.json", error)) << error;
+        EXPECT_TRUE(
+            Engine::SceneLoader::LoadSceneJson(Engine::Json::parse(scene), "item.json", error))
+            << error;
         return Engine::Scene::Active().FindObjectOfType<WorldItem>();
     }
     static Engine::Color ColorOf(WorldItem* item) { return item->Renderer()->Color; }
@@ -34,10 +36,14 @@ TEST_F(BoardObjects, StateColoursFollowMovabilityDraggingAndState) {
         Engine::Color expected;
     };
     const Case cases[] = {
-        {true, true, ItemStates::Good, WorldItem::GoodColor},   {true, false, ItemStates::Good, WorldItem::White},
-        {true, false, ItemStates::Bad, WorldItem::BadColor},    {true, true, ItemStates::Bad, WorldItem::BadColor},
-        {true, true, ItemStates::Normal, WorldItem::White},     {false, false, ItemStates::Normal, WorldItem::BadColor},
-        {false, true, ItemStates::Good, WorldItem::BadColor},   {false, false, ItemStates::Good, WorldItem::BadColor},
+        {true, true, ItemStates::Good, WorldItem::GoodColor},
+        {true, false, ItemStates::Good, WorldItem::White},
+        {true, false, ItemStates::Bad, WorldItem::BadColor},
+        {true, true, ItemStates::Bad, WorldItem::BadColor},
+        {true, true, ItemStates::Normal, WorldItem::White},
+        {false, false, ItemStates::Normal, WorldItem::BadColor},
+        {false, true, ItemStates::Good, WorldItem::BadColor},
+        {false, false, ItemStates::Good, WorldItem::BadColor},
     };
     WorldItem* item = MakeItem();
     for (const auto& c : cases) {
@@ -46,7 +52,8 @@ TEST_F(BoardObjects, StateColoursFollowMovabilityDraggingAndState) {
         item->Renderer()->Color.a = 0.5f;
         item->SetState(c.state, c.dragging);
         EXPECT_EQ(item->State, c.state);
-        EXPECT_EQ(ColorOf(item), c.expected) << c.canBeMoved << c.dragging << static_cast<int>(c.state);
+        EXPECT_EQ(ColorOf(item), c.expected)
+            << c.canBeMoved << c.dragging << static_cast<int>(c.state);
         EXPECT_FALSE(item->Flashing);  // every state change stops flashing at full opacity
     }
 }
@@ -81,24 +88,28 @@ TEST_F(BoardObjects, ItemsKeepTheirTemplateMaterialWithoutASpriteColourMaterial)
 
 TEST_F(BoardObjects, ValidationTakesMissingPartsFromTheSameObject) {
     std::string error;
-    ASSERT_TRUE(Engine::SceneLoader::LoadSceneJson(Engine::Json::parse(R"({"objects": [{"name": "Item", "components": [
+    ASSERT_TRUE(Engine::SceneLoader::LoadSceneJson(
+        Engine::Json::parse(R"({"objects": [{"name": "Item", "components": [
         {"type": "SpriteRenderer"}, {"type": "PolygonCollider2D"}, {"type": "WorldItem"}]}]})"),
-                                                   "item.json", error))
+        "item.json", error))
         << error;
     auto* item = Engine::Scene::Active().FindObjectOfType<WorldItem>();
     Engine::LogCapture log;
     EXPECT_TRUE(item->ValidateComponents());
-    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "Sprite renderer is null, calling GetComponent"));
-    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "Polygon collider is null, calling GetComponent"));
+    EXPECT_TRUE(
+        log.Contains(Engine::LogLevel::Error, "Sprite renderer is null, calling GetComponent"));
+    EXPECT_TRUE(
+        log.Contains(Engine::LogLevel::Error, "Polygon collider is null, calling GetComponent"));
     EXPECT_NE(item->Collider(), nullptr);
     EXPECT_FALSE(item->ValidateComponents());
 }
 
 TEST_F(BoardObjects, AnEnabledBagDrawsBelowTheItems) {
     std::string error;
-    ASSERT_TRUE(Engine::SceneLoader::LoadSceneJson(Engine::Json::parse(R"({"objects": [{"name": "Bag", "components": [
+    ASSERT_TRUE(Engine::SceneLoader::LoadSceneJson(
+        Engine::Json::parse(R"({"objects": [{"name": "Bag", "components": [
         {"type": "SpriteRenderer", "SortingOrder": 5}, {"type": "Bag", "CoverOffset": [0, 0.18, 0]}]}]})"),
-                                                   "bag.json", error))
+        "bag.json", error))
         << error;
     auto* bag = Engine::Scene::Active().FindObjectOfType<Bag>();
     EXPECT_EQ(bag->GetGameObject()->GetComponent<Engine::SpriteRenderer>()->SortingOrder, -3);

@@ -17,9 +17,9 @@ using namespace Gameplay::Levels;
 namespace {
 
 std::string Square(float half) {
-    return "[[" + std::to_string(-half) + "," + std::to_string(-half) + "],[" + std::to_string(half) + "," +
-           std::to_string(-half) + "],[" + std::to_string(half) + "," + std::to_string(half) + "],[" +
-           std::to_string(-half) + "," + std::to_string(half) + "]]";
+    return "[[" + std::to_string(-half) + "," + std::to_string(-half) + "],[" +
+           std::to_string(half) + "," + std::to_string(-half) + "],[" + std::to_string(half) + "," +
+           std::to_string(half) + "],[" + std::to_string(-half) + "," + std::to_string(half) + "]]";
 }
 
 // A 4 x 3 bag, a tiny bag, and five item kinds of which one is ignored.
@@ -27,19 +27,23 @@ class Generator : public Testing::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        content.Write("templates/Bags/Big.json", R"({"name": "Big", "components": [{"type": "PolygonCollider2D",
+        content.Write("templates/Bags/Big.json",
+                      R"({"name": "Big", "components": [{"type": "PolygonCollider2D",
             "Points": [[-2, -1.5], [2, -1.5], [2, 1.5], [-2, 1.5]]}]})");
-        content.Write("templates/Bags/Tiny.json", R"({"name": "Tiny", "components": [{"type": "PolygonCollider2D",
+        content.Write("templates/Bags/Tiny.json",
+                      R"({"name": "Tiny", "components": [{"type": "PolygonCollider2D",
             "Points": [[-0.1, -0.1], [0.1, -0.1], [0.1, 0.1], [-0.1, 0.1]]}]})");
         const char* names[] = {"A", "B", "C", "D", "E"};
         for (int i = 0; i < 5; ++i) {
             std::string name = names[i];
             content.Write("templates/Items/" + name + ".json",
-                          R"({"name": ")" + name + R"(", "components": [{"type": "PolygonCollider2D", "Points": )" +
+                          R"({"name": ")" + name +
+                              R"(", "components": [{"type": "PolygonCollider2D", "Points": )" +
                               Square(0.3f + 0.1f * static_cast<float>(i)) + "}]}");
-            content.Write("Items/" + name + ".json", R"({"type": "ItemData", "Prefab": "templates/Items/)" + name +
-                                                         R"(.json", "IgnoreThisItem": )" +
-                                                         (name == "E" ? "true" : "false") + "}");
+            content.Write("Items/" + name + ".json",
+                          R"({"type": "ItemData", "Prefab": "templates/Items/)" + name +
+                              R"(.json", "IgnoreThisItem": )" + (name == "E" ? "true" : "false") +
+                              "}");
         }
         content.Use();
     }
@@ -49,8 +53,11 @@ protected:
         std::string scene = R"({"objects": [{"name": "Levels", "components": [
             {"type": "ItemsManager"},
             {"type": "LevelGenerator", "_itemsManager": {"ref": "Levels", "component": "ItemsManager"},
-             "_bagsPrefabs": )" + std::string(bags) + "}]}]}";
-        EXPECT_TRUE(Engine::SceneLoader::LoadSceneJson(Engine::Json::parse(scene), "scene.json", error)) << error;
+             "_bagsPrefabs": )" +
+                            std::string(bags) + "}]}]}";
+        EXPECT_TRUE(
+            Engine::SceneLoader::LoadSceneJson(Engine::Json::parse(scene), "scene.json", error))
+            << error;
         return Engine::Scene::Active().FindObjectOfType<LevelGenerator>();
     }
 
@@ -71,7 +78,8 @@ protected:
 }  // namespace
 
 TEST_F(Generator, SameIndexGivesTheSameLevelWhateverWasDrawnBefore) {
-    LevelGenerator* generator = MakeGenerator(R"(["templates/Bags/Big.json", "templates/Bags/Tiny.json"])");
+    LevelGenerator* generator =
+        MakeGenerator(R"(["templates/Bags/Big.json", "templates/Bags/Tiny.json"])");
     Level first = Generate(*generator, 7);
     Generate(*generator, 3);
     Engine::Random::Range(0, 100);  // play goes on drawing in between
@@ -144,20 +152,26 @@ TEST_F(Generator, ABagTooSmallForAnyItemGivesALevelWithoutItems) {
 }
 
 TEST_F(Generator, LevelsManagerAnswersFromAuthoredLevelsFirst) {
-    content.Write("Levels/L0.json", R"({"type": "Level", "LevelIndex": 0, "BagPrefab": "templates/Bags/Big.json"})");
-    content.Write("Levels/L0b.json", R"({"type": "Level", "LevelIndex": 0, "CameraOrthographicSize": 9})");
+    content.Write("Levels/L0.json",
+                  R"({"type": "Level", "LevelIndex": 0, "BagPrefab": "templates/Bags/Big.json"})");
+    content.Write("Levels/L0b.json",
+                  R"({"type": "Level", "LevelIndex": 0, "CameraOrthographicSize": 9})");
     content.Write("Levels/L2.json", R"({"type": "Level", "LevelIndex": 2, "WorldIndex": 1})");
     content.Write("Levels/L3.json", R"({"type": "Level", "LevelIndex": 3})");
-    content.Write("Levels/W0.json", R"({"type": "World", "WorldIndex": 0, "Levels": ["Levels/L3.json", "Levels/L0.json"]})");
-    content.Write("Levels/W1.json", R"({"type": "World", "WorldIndex": 1, "Levels": ["Levels/L0.json"]})");
+    content.Write(
+        "Levels/W0.json",
+        R"({"type": "World", "WorldIndex": 0, "Levels": ["Levels/L3.json", "Levels/L0.json"]})");
+    content.Write("Levels/W1.json",
+                  R"({"type": "World", "WorldIndex": 1, "Levels": ["Levels/L0.json"]})");
     content.Use();
     std::string error;
-    ASSERT_TRUE(Engine::SceneLoader::LoadSceneJson(Engine::Json::parse(R"({"objects": [{"name": "Levels", "components": [
+    ASSERT_TRUE(Engine::SceneLoader::LoadSceneJson(
+        Engine::Json::parse(R"({"objects": [{"name": "Levels", "components": [
         {"type": "ItemsManager"},
         {"type": "LevelGenerator", "_itemsManager": {"ref": "Levels", "component": "ItemsManager"},
          "_bagsPrefabs": ["templates/Bags/Big.json"]},
         {"type": "LevelsManager", "_levelGenerator": {"ref": "Levels", "component": "LevelGenerator"}}]}]})"),
-                                                   "scene.json", error))
+        "scene.json", error))
         << error;
     auto* levels = Engine::Scene::Active().FindObjectOfType<LevelsManager>();
     float size = 0;
@@ -170,7 +184,7 @@ TEST_F(Generator, LevelsManagerAnswersFromAuthoredLevelsFirst) {
     EXPECT_FALSE(levels->IsLastLevel(2));
     const World* first = levels->GetWorldThatLevelBelongsTo(0);
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->WorldIndex, 0);  // listed in two worlds: the first one wins
+    EXPECT_EQ(first->WorldIndex, 0);                // listed in two worlds: the first one wins
     EXPECT_TRUE(first->IsLevelLastInThisWorld(0));  // by position, not by index
     EXPECT_EQ(first->GetLocalIndexOfLevel(3), 0);
     EXPECT_EQ(levels->GetNextWorld(*first)->WorldIndex, 1);

@@ -19,12 +19,16 @@ protected:
         content.Write("templates/Bags/Box.json", R"({"name": "Box", "components": [
             {"type": "PolygonCollider2D", "Points": [[-2, -1.5], [2, -1.5], [2, 1.5], [-2, 1.5]]},
             {"type": "Bag", "_polygonCollider2D": {"ref": "Box", "component": "PolygonCollider2D"}}]})");
-        content.Write("templates/Items/Sq.json", R"({"name": "Sq", "tag": "Draggable", "components": [
+        content.Write("templates/Items/Sq.json",
+                      R"({"name": "Sq", "tag": "Draggable", "components": [
             {"type": "PolygonCollider2D", "Points": [[-0.3, -0.3], [0.3, -0.3], [0.3, 0.3], [-0.3, 0.3]]},
             {"type": "WorldItem", "_polygonCollider2D": {"ref": "Sq", "component": "PolygonCollider2D"}}]})");
         content.Write("templates/Items/Plain.json", R"({"name": "Plain"})");
-        content.Write("Items/Sq.json", R"({"type": "ItemData", "Prefab": "templates/Items/Sq.json", "SurfaceArea": 0.36})");
-        content.Write("Items/Plain.json", R"({"type": "ItemData", "Prefab": "templates/Items/Plain.json"})");
+        content.Write(
+            "Items/Sq.json",
+            R"({"type": "ItemData", "Prefab": "templates/Items/Sq.json", "SurfaceArea": 0.36})");
+        content.Write("Items/Plain.json",
+                      R"({"type": "ItemData", "Prefab": "templates/Items/Plain.json"})");
         content.Use();
         std::string error;
         ASSERT_TRUE(Engine::SceneLoader::LoadSceneJson(Engine::Json::parse(R"({"objects": [
@@ -54,7 +58,9 @@ protected:
         return level;
     }
     // Runs frames until `seconds` after the current time.
-    void RunSeconds(double seconds) { Engine::FrameLoop::RunFor(Engine::Time::GameTimeDouble() + seconds); }
+    void RunSeconds(double seconds) {
+        Engine::FrameLoop::RunFor(Engine::Time::GameTimeDouble() + seconds);
+    }
 
     Testing::ContentFolder content;
     LevelSpawner* spawner = nullptr;
@@ -117,7 +123,8 @@ TEST_F(Spawner, AdditionalBagsDropAndPunchInTurnBeforeTheItems) {
 TEST_F(Spawner, HintsMatchByTemplateAndRotationInOrderOnce) {
     Level level = BoxLevel();
     level.ItemsToSpawn = {Entry("Items/Sq.json", {-1, -4}, 0), Entry("Items/Sq.json", {1, -4}, 0),
-                          Entry("Items/Sq.json", {0, 4}, 10.0f), Entry("Items/Sq.json", {0, 4}, 359.95f)};
+                          Entry("Items/Sq.json", {0, 4}, 10.0f),
+                          Entry("Items/Sq.json", {0, 4}, 359.95f)};
     level.Hints = {Entry("Items/Sq.json", {-1, 0}, 0), Entry("Items/Sq.json", {1, 0}, 0),
                    Entry("Items/Sq.json", {0, 1}, 10.2f), Entry("Items/Sq.json", {1, 1}, 0.05f)};
     Engine::LogCapture log;
@@ -136,20 +143,23 @@ TEST_F(Spawner, HintsMatchByTemplateAndRotationInOrderOnce) {
     spawner->OnLevelReturned(level);
     RunSeconds(1.0);
     ASSERT_EQ(spawner->SpawnedItems().size(), 1u);
-    EXPECT_NEAR(spawner->SpawnedItems()[0]->FinishPosition.y, 2.0f, 1e-5f);  // 0.1 degrees off matches
+    EXPECT_NEAR(spawner->SpawnedItems()[0]->FinishPosition.y, 2.0f,
+                1e-5f);  // 0.1 degrees off matches
 }
 
 TEST_F(Spawner, ContentErrorsAreLoggedAndPlayGoesOn) {
     Level level = BoxLevel();
     Level::ItemInfo missing;  // no item kind
-    level.ItemsToSpawn = {Entry("Items/Plain.json", {0, 4}, 0), Entry("Items/Sq.json", {1, -4}, 0), missing,
-                          Entry("Items/Sq.json", {-1, -4}, 0)};
+    level.ItemsToSpawn = {Entry("Items/Plain.json", {0, 4}, 0), Entry("Items/Sq.json", {1, -4}, 0),
+                          missing, Entry("Items/Sq.json", {-1, -4}, 0)};
     level.Hints = {Entry("Items/Sq.json", {0, 0}, 0), Entry("Items/Sq.json", {1, 0}, 0)};
     Engine::LogCapture log;
     spawner->OnLevelReturned(level);
     RunSeconds(1.0);
-    EXPECT_EQ(spawner->SpawnedItems().size(), 1u);  // the plain template is skipped, the loop stops at the gap
-    EXPECT_TRUE(log.Contains(Engine::LogLevel::Info, "Plain prefab does not have a world item component!"));
+    EXPECT_EQ(spawner->SpawnedItems().size(),
+              1u);  // the plain template is skipped, the loop stops at the gap
+    EXPECT_TRUE(
+        log.Contains(Engine::LogLevel::Info, "Plain prefab does not have a world item component!"));
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Error,
                              "there was a null element in items list! stopping SpawnItems loop"));
     EXPECT_EQ(Engine::Scene::Active().Find("Plain"), nullptr);

@@ -105,7 +105,8 @@ TEST_F(Lifecycle, DeactivatingAParentDisablesTheSubtreeAndReactivatingEnablesIt)
     EXPECT_FALSE(child->GetGameObject()->ActiveInHierarchy());
     EXPECT_EQ(calls.size(), 1u);
     parent->GetGameObject()->SetActive(true);
-    EXPECT_EQ(calls, (std::vector<std::string>{"parent.OnDisable", "parent.OnEnable", "child.OnEnable"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"parent.OnDisable", "parent.OnEnable", "child.OnEnable"}));
     FrameLoop::RunFrame();
     EXPECT_TRUE(std::find(calls.begin(), calls.end(), "child.Update") != calls.end());
 }
@@ -118,7 +119,8 @@ TEST_F(Lifecycle, ComponentsOnInactiveObjectsWaitForActivation) {
     EXPECT_TRUE(calls.empty());
     object->SetActive(true);
     FrameLoop::RunFrame();
-    EXPECT_EQ(calls, (std::vector<std::string>{"probe.Awake", "probe.OnEnable", "probe.Start", "probe.Update"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"probe.Awake", "probe.OnEnable", "probe.Start",
+                                               "probe.Update"}));
     EXPECT_EQ(Scene::Active().FindObjectOfType<Probe>(), probe);
 }
 

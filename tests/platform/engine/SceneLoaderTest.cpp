@@ -62,7 +62,9 @@ TEST_F(SceneLoading, BuildsObjectsWithFieldsAndResolvesReferences) {
                          "Target": {"ref": "B/C"}, "Peer": {"ref": "B/C", "component": "Linker"},
                          "Tint": "#FF000080"}]},
         {"name": "B", "active": false, "children": [{"name": "C", "components": [{"type": "Linker", "enabled": false}]}]}
-    ]})", error)) << error;
+    ]})",
+                     error))
+        << error;
     GameObject* a = Scene::Active().Find("A");
     ASSERT_NE(a, nullptr);
     auto* linker = a->GetComponent<Linker>();
@@ -94,7 +96,8 @@ TEST_F(SceneLoading, ContentErrorsNameFilePathAndExpectationAndLeaveNothingBehin
     };
     const Case cases[] = {
         {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
-         "test.json: objects[0].components[0].type: expected a registered component type, got \"Nope\""},
+         "test.json: objects[0].components[0].type: expected a registered component type, got "
+         "\"Nope\""},
         {R"({"objects": [{"name": "A", "components": [{"type": "Linker", "Count": "three"}]}]})",
          "test.json: objects[0].components[0].Count: expected an integer"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Linker", "Count": 1e30}]}]})",
@@ -108,13 +111,16 @@ TEST_F(SceneLoading, ContentErrorsNameFilePathAndExpectationAndLeaveNothingBehin
         {R"({"objects": [{"name": "A", "components": [{"type": "Linker", "Cuont": 1}]}]})",
          "test.json: objects[0].components[0].Cuont: expected a known field name"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Linker", "Target": {"ref": "Z"}}]}]})",
-         "test.json: objects[0].components[0].Target: expected a path to an object in this file, got \"Z\""},
+         "test.json: objects[0].components[0].Target: expected a path to an object in this file, "
+         "got \"Z\""},
         {R"({"objects": [{"name": "A", "components": [{"type": "Linker", "Peer": {"ref": "A/B"}}]},
                          {"name": "X"}]})",
-         "test.json: objects[0].components[0].Peer: expected a path to an object in this file, got \"A/B\""},
+         "test.json: objects[0].components[0].Peer: expected a path to an object in this file, got "
+         "\"A/B\""},
         {R"({"objects": [{"name": "A", "components": [{"type": "Linker", "Peer": {"ref": "X"}}]},
                          {"name": "X"}]})",
-         "test.json: objects[0].components[0].Peer: expected a component of the right type at \"X\""},
+         "test.json: objects[0].components[0].Peer: expected a component of the right type at "
+         "\"X\""},
         {R"({"objects": [{"name": "A", "children": [{"nom": "B"}]}]})",
          "test.json: objects[0].children[0].name: expected a string"},
         {R"({"objects": [{"name": "A", "transform": {"position": [1]}}]})",
@@ -136,7 +142,8 @@ TEST_F(SceneLoading, InstantiateBuildsAFreshTreeEachTimeAndReportsMissingFiles) 
         {"type": "Linker", "Peer": {"ref": "Box/Lid", "component": "Linker"}}],
         "children": [{"name": "Lid", "components": [{"type": "Linker"}]}]})";
     Content::SetRoot(root);
-    GameObject* first = Instantiate(TemplateRef{"templates/Box.json"}, Vector3{1, 2, 0}, Quaternion::EulerZ(45));
+    GameObject* first =
+        Instantiate(TemplateRef{"templates/Box.json"}, Vector3{1, 2, 0}, Quaternion::EulerZ(45));
     GameObject* second = Instantiate(TemplateRef{"templates/Box.json"});
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);

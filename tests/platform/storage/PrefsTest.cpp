@@ -17,7 +17,8 @@ protected:
     void SetUp() override {
         Log::SetEcho(false);
         dir = std::filesystem::path(::testing::TempDir()) /
-              ("prefs-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("prefs-" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         file = (dir / "prefs.json").string();
