@@ -49,8 +49,8 @@ protected:
 
     void SetUp() override {
         Log::SetEcho(false);
-        base = std::filesystem::temp_directory_path() /
-               ("lugora-assets-" + std::to_string(getpid()));
+        base =
+            std::filesystem::temp_directory_path() / ("lugora-assets-" + std::to_string(getpid()));
         std::filesystem::remove_all(base);
         Asset::ClearCache();
     }
