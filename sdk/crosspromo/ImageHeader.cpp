@@ -16,8 +16,7 @@ std::uint32_t BigEndian(const std::vector<unsigned char>& bytes, std::size_t at,
 
 // Start-of-frame markers carry the size; the others among C0-CF do not (DHT, JPG, DAC).
 bool IsStartOfFrame(unsigned char marker) {
-    return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
-           marker != 0xCC;
+    return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
 }
 
 }  // namespace

@@ -70,10 +70,10 @@ private:
 
     std::mutex _mutex;
     std::condition_variable _wake;
-    bool _stopping = false;     // guarded by _mutex
-    std::deque<Job> _queued;    // guarded by _mutex
-    std::vector<Job> _finished; // guarded by _mutex
-    std::size_t _pending = 0;   // guarded by _mutex
+    bool _stopping = false;      // guarded by _mutex
+    std::deque<Job> _queued;     // guarded by _mutex
+    std::vector<Job> _finished;  // guarded by _mutex
+    std::size_t _pending = 0;    // guarded by _mutex
     std::thread _thread;
 };
 

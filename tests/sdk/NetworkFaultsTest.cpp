@@ -28,7 +28,7 @@ using Strings = std::vector<std::string>;
 constexpr const char* BackupKey = "_corvel_config_backup";
 
 // Every fault, by the name of the path that shows it.
-const Strings Faults = {"refused",   "not-found", "server-error", "time-out", "lying-length",
+const Strings Faults = {"refused",   "not-found", "server-error",  "time-out", "lying-length",
                         "oversized", "gzip-bomb", "file-redirect", "trickle"};
 
 class NetworkFaults : public Testing::ContentFixture {
@@ -136,10 +136,11 @@ TEST_F(NetworkFaults, FailedConfigurationDownloadStartsFromTheBackupAndKeepsIt) 
 
             EXPECT_EQ(withBackup ? "backup" : "", Corvel::AppKey());
             EXPECT_FALSE(Corvel::HasMetadataKey("k"));
-            EXPECT_TRUE(log.Contains(
-                Prefixed("Couldn't download config file, trying to reach a backup")));
-            EXPECT_EQ(withBackup, !log.Contains(Prefixed(
-                                      "couldn't download any config. default behaviour is enabled.")));
+            EXPECT_TRUE(
+                log.Contains(Prefixed("Couldn't download config file, trying to reach a backup")));
+            EXPECT_EQ(withBackup,
+                      !log.Contains(
+                          Prefixed("couldn't download any config. default behaviour is enabled.")));
             EXPECT_EQ(withBackup, Engine::Prefs::HasKey(BackupKey));
             if (withBackup) {
                 EXPECT_EQ(BackupDocument(), Engine::Prefs::GetString(BackupKey));
@@ -166,7 +167,8 @@ TEST_F(NetworkFaults, FailedAssetDownloadLeavesTheAssetOutAndStartUpGoesOn) {
 
         EXPECT_EQ((Strings{"initialized", "content", "crosspromo"}), events);
         EXPECT_EQ(1u, log.Count(Prefixed("Failed while downloading file")));
-        EXPECT_EQ((Strings{"ok"}), Ids(Stored().value_or(std::vector<corvel::Content::ContentAsset>{})));
+        EXPECT_EQ((Strings{"ok"}),
+                  Ids(Stored().value_or(std::vector<corvel::Content::ContentAsset>{})));
     }
 }
 
@@ -197,9 +199,11 @@ TEST_F(NetworkFaults, DownloadsStopAtTheirSettingsLimits) {
     server.Serve("/promo/huge.png", std::string((size_t{16} << 20) + 1, 'p'));
     Launch(WithContent("[" + Entry("big", "image", "promo/big.png") + ", " +
                        Entry("huge", "image", "promo/huge.png") + "]"));
-    EXPECT_EQ((Strings{"big"}), Ids(Stored().value_or(std::vector<corvel::Content::ContentAsset>{})));
-    EXPECT_TRUE(log.Contains(Prefixed("error occurred while downloading: the response is larger "
-                                      "than 16777216 bytes")));
+    EXPECT_EQ((Strings{"big"}),
+              Ids(Stored().value_or(std::vector<corvel::Content::ContentAsset>{})));
+    EXPECT_TRUE(
+        log.Contains(Prefixed("error occurred while downloading: the response is larger "
+                              "than 16777216 bytes")));
 }
 
 }  // namespace
