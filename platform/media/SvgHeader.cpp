@@ -28,9 +28,10 @@ std::optional<float> ParseLength(const std::string& text) {
         const char* Name;
         float Pixels;
     };
-    static constexpr Unit Units[] = {{"", 1.0f},          {"px", 1.0f},         {"pt", 96.0f / 72.0f},
-                                     {"pc", 96.0f / 6.0f}, {"mm", 96.0f / 25.4f}, {"cm", 96.0f / 2.54f},
-                                     {"in", 96.0f}};
+    static constexpr Unit Units[] = {
+        {"", 1.0f},           {"px", 1.0f},          {"pt", 96.0f / 72.0f},
+        {"pc", 96.0f / 6.0f}, {"mm", 96.0f / 25.4f}, {"cm", 96.0f / 2.54f},
+        {"in", 96.0f}};
     std::string unit(end);
     while (!unit.empty() && IsSpace(unit.back())) {
         unit.pop_back();

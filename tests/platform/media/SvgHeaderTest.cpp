@@ -53,10 +53,14 @@ std::string RandomDocument(std::mt19937& random) {
         const char* Name;
         float Pixels;
     };
-    const Unit units[] = {{"", 1.0f},         {"", 1.0f},
-                          {"px", 1.0f},       {"pt", 96.0f / 72.0f},
-                          {"mm", 96.0f / 25.4f}, {"in", 96.0f},
-                          {"cm", 96.0f / 2.54f}, {"pc", 16.0f}};
+    const Unit units[] = {{"", 1.0f},
+                          {"", 1.0f},
+                          {"px", 1.0f},
+                          {"pt", 96.0f / 72.0f},
+                          {"mm", 96.0f / 25.4f},
+                          {"in", 96.0f},
+                          {"cm", 96.0f / 2.54f},
+                          {"pc", 16.0f}};
     auto length = [&] {
         const Unit& unit = units[random() % std::size(units)];
         return Number(random, 1.0f / unit.Pixels, 900.0f / unit.Pixels) + unit.Name;
@@ -132,13 +136,15 @@ TEST(SvgHeader, TheRootTagLosesOnlyItsSizeAttributes) {
         Rect ViewBox;
     };
     const Case cases[] = {
-        {"<svg width=\"10\" height=\"20\" fill='red'><g/></svg>", "<svg fill='red'",
-         "<g/>", {}},
+        {"<svg width=\"10\" height=\"20\" fill='red'><g/></svg>", "<svg fill='red'", "<g/>", {}},
         {"<!-- a <svgfoo> comment --><svg viewBox=\"0,0 , 4 5\" data-x=\"a>b/c\"/>",
-         "<svg data-x=\"a>b/c\"", "", {0.0f, 0.0f, 4.0f, 5.0f}},
+         "<svg data-x=\"a>b/c\"",
+         "",
+         {0.0f, 0.0f, 4.0f, 5.0f}},
         {"<svg\n xmlns=\"http://www.w3.org/2000/svg\"\n preserveAspectRatio=\"none\" "
          "viewBox=\"1 2 3 4\"><rect/><svg width=\"1\"/></svg>",
-         "<svg\n xmlns=\"http://www.w3.org/2000/svg\"", "<rect/><svg width=\"1\"/>",
+         "<svg\n xmlns=\"http://www.w3.org/2000/svg\"",
+         "<rect/><svg width=\"1\"/>",
          {1.0f, 2.0f, 3.0f, 4.0f}},
     };
     for (const Case& c : cases) {
