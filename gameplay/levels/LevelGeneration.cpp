@@ -32,7 +32,7 @@ class Packer {
 public:
     Packer(const std::vector<Engine::Vector2>& outline, Engine::Quaternion rotation,
            const std::vector<const ItemData*>& items)
-        : _area(outline) {
+        : _outline(outline), _area(outline) {
         _area.ApplyTransformation(Engine::Vector3(), rotation);
         for (const ItemData* item : items) {
             if (item && !item->IgnoreThisItem) {
@@ -42,10 +42,10 @@ public:
     }
 
     // The solution, in placement order; positions are in the bag's local frame.
-    std::vector<Level::ItemInfo> Pack(const std::vector<Engine::Vector2>& outline) {
+    std::vector<Level::ItemInfo> Pack() {
         // The box as the bag's world bounds give it (centre and extents), for a bag standing
         // at the origin with unit scale.
-        Engine::OutlineMath::Box outlineBox = Engine::OutlineMath::BoxOf(outline);
+        Engine::OutlineMath::Box outlineBox = Engine::OutlineMath::BoxOf(_outline);
         Engine::Vector2 center = (outlineBox.Min + outlineBox.Max) * 0.5f;
         Engine::Vector2 extents = (outlineBox.Max - outlineBox.Min) * 0.5f;
         Engine::Bounds box{{center.x, center.y, 0.0f}, {extents.x, extents.y, 0.0f}};
@@ -92,6 +92,7 @@ private:
         _candidates.erase(_candidates.begin() + static_cast<long>(chosenIndex));
     }
 
+    const std::vector<Engine::Vector2>& _outline;
     PolygonShape2D _area;
     std::vector<const ItemData*> _candidates;
     std::vector<Level::ItemInfo> _hints;
@@ -146,7 +147,7 @@ Level LevelGeneration::Generate(int index, const std::vector<Engine::TemplateRef
         Engine::Log::Error(level.BagPrefab.Path + " has no bag outline");
         return level;
     }
-    level.Hints = Packer(outline, level.BagRotation, items).Pack(outline);
+    level.Hints = Packer(outline, level.BagRotation, items).Pack();
     level.CameraOrthographicSize = GeneratedCameraSize;
     level.ItemsToSpawn = Scatter(level.Hints, outline, level.BagPosition.y);
     return level;
