@@ -116,8 +116,10 @@ TEST(ExactPredicates, PhysicsSegmentAndPointTestsAgreeWithExactArithmetic) {
     std::mt19937 rng(11);
     std::uniform_real_distribution<float> u(-2.0f, 2.0f);
     auto segmentTouches = [](Vector2 a, Vector2 b, Vector2 c, Vector2 d) {
-        const int o1 = Testing::Exact::Orientation(a, b, c), o2 = Testing::Exact::Orientation(a, b, d);
-        const int o3 = Testing::Exact::Orientation(c, d, a), o4 = Testing::Exact::Orientation(c, d, b);
+        const int o1 = Testing::Exact::Orientation(a, b, c),
+                  o2 = Testing::Exact::Orientation(a, b, d);
+        const int o3 = Testing::Exact::Orientation(c, d, a),
+                  o4 = Testing::Exact::Orientation(c, d, b);
         auto within = [](Vector2 s, Vector2 e, Vector2 p) {
             return std::min(s.x, e.x) <= p.x && p.x <= std::max(s.x, e.x) &&
                    std::min(s.y, e.y) <= p.y && p.y <= std::max(s.y, e.y);
@@ -143,8 +145,7 @@ TEST(ExactPredicates, PhysicsSegmentAndPointTestsAgreeWithExactArithmetic) {
     for (int round = 0; round < 20000; ++round) {
         const float t = std::uniform_real_distribution<float>(0.01f, 0.99f)(rng);
         const Vector2 onEdge{3.0f + t * (0.3f - 3.0f), 0.1f + t * (2.9f - 0.1f)};
-        const bool leftOfEdge =
-            Testing::Exact::Orientation(triangle[1], triangle[2], onEdge) > 0;
+        const bool leftOfEdge = Testing::Exact::Orientation(triangle[1], triangle[2], onEdge) > 0;
         EXPECT_EQ(Engine::OutlineMath::Contains(triangle, onEdge), leftOfEdge) << "round " << round;
     }
 }
