@@ -206,8 +206,7 @@ TEST_F(ShippedContent, GeneratedSolutionsAreWhatThePlacementRuleCountsAsPacked) 
     ASSERT_NE(generator, nullptr);
     int packedItems = 0;
     for (int index = 20; index < 60; ++index) {
-        Level level;
-        generator->GenerateForIndex(index, [&](const Level& generated) { level = generated; });
+        const Level level = generator->GenerateForIndex(index);
         packedItems += static_cast<int>(level.Hints.size());
         const std::vector<std::string> problems =
             LevelValidator::CheckSolution(level, "generated level " + std::to_string(index));
