@@ -17,6 +17,8 @@ public:
 
     // Starts the saved level (the home screen's play control).
     void StartLastLevel() override;
+    // Opens the privacy-consent window (the settings screen's privacy control).
+    void ShowGdprWindow();
     // Until the level lifecycle exists: the gameplay screen and the spawner's level.
     void StartLevel(int index) override;
 
