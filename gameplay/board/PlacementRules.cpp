@@ -18,7 +18,7 @@ PolygonShape2D WorldShapeOf(const Engine::PolygonCollider2D& collider) {
 }  // namespace
 
 Placement EvaluatePlacement(const WorldItem& item, const std::vector<Engine::Ref<Bag>>& bags,
-                                   std::vector<Engine::PolygonCollider2D*>& overlaps) {
+                            std::vector<Engine::PolygonCollider2D*>& overlaps) {
     const Engine::PolygonCollider2D* itemCollider = item.Collider();
     if (itemCollider == nullptr) {
         return {};
@@ -32,7 +32,8 @@ Placement EvaluatePlacement(const WorldItem& item, const std::vector<Engine::Ref
         const PolygonShape2D bagShape = WorldShapeOf(*bag->Collider());
         if (itemShape.IsShapeFullyInside(bagShape)) {
             // The bag's own outline is always among the overlaps of an item inside it.
-            const int count = Engine::Physics2D::OverlapCollider(itemCollider, overlaps, MaxPlacementOverlaps);
+            const int count =
+                Engine::Physics2D::OverlapCollider(itemCollider, overlaps, MaxPlacementOverlaps);
             return {count >= 2 ? ItemStates::Bad : ItemStates::Good, bag};
         }
         if (itemShape.IntersectsWith(bagShape)) {

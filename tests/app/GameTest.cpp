@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Game.h"
-#include "app/GameData.h"
+#include "gameplay/GameData.h"
 #include "gameplay/levels/LevelSpawner.h"
 #include "tests/support/EngineFixture.h"
 

@@ -113,7 +113,7 @@ TEST_F(PlacementRulesTest, TheFirstBagInTheGivenOrderThatTouchesTheItemDecides) 
         {"name": "Big", "transform": {"position": [5, 0, 0]}, "components": [
             {"type": "PolygonCollider2D", "Points": [[-3, -3], [3, -3], [3, 3], [-3, 3]]},
             {"type": "Bag", "_polygonCollider2D": {"ref": "Big", "component": "PolygonCollider2D"}}]}]})"),
-                                                  "big.json", error))
+                                                   "big.json", error))
         << error;
     Bag* big = Engine::Scene::Active().FindObjectsOfType<Bag>().back();
     MoveTo(_a, 4.0f, 0);
@@ -131,7 +131,8 @@ TEST_F(PlacementRulesTest, DestroyedBagsAndItemsWithoutAnOutlineAreSkipped) {
 
     std::string error;
     ASSERT_TRUE(Engine::SceneLoader::LoadSceneJson(
-        Engine::Json::parse(R"({"objects": [{"name": "Bare", "components": [{"type": "WorldItem"}]}]})"),
+        Engine::Json::parse(
+            R"({"objects": [{"name": "Bare", "components": [{"type": "WorldItem"}]}]})"),
         "bare.json", error))
         << error;
     WorldItem* bare = Engine::Scene::Active().FindObjectsOfType<WorldItem>().back();

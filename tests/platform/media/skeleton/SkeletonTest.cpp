@@ -57,7 +57,8 @@ protected:
         auto* player = rect->GetGameObject()->AddComponent<SkeletonAnimation>();
         std::string error;
         player->SkeletonFile.Path = "Skeletons/test.json";
-        player->SkeletonFile.Record = Engine::Records::Load<SkeletonData>("Skeletons/test.json", error);
+        player->SkeletonFile.Record =
+            Engine::Records::Load<SkeletonData>("Skeletons/test.json", error);
         EXPECT_TRUE(player->SkeletonFile) << error;
         return player;
     }
