@@ -5,10 +5,6 @@
 
 #include "gameplay/GameRoot.h"
 
-namespace Gameplay::Levels {
-class LevelSpawner;
-}
-
 namespace Main {
 
 class Game : public GameRoot {
@@ -24,10 +20,7 @@ public:
     void Fields(Engine::FieldVisitor& v) override;
 
 private:
-    // Until the level lifecycle exists: the gameplay screen and the spawner's level.
     void StartLevel(int index);
-
-    Engine::Ref<Gameplay::Levels::LevelSpawner> _levelSpawner;
 };
 
 }  // namespace Main

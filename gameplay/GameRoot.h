@@ -19,6 +19,9 @@ class LevelsManager;
 namespace Gameplay::UI {
 class UIMasterCanvas;
 }
+namespace Gameplay {
+class GameplayController;
+}
 
 namespace Main {
 
@@ -37,6 +40,10 @@ public:
     }
     static Gameplay::UI::UIMasterCanvas* PopupsCanvas() {
         return Instance ? Instance->_popupsCanvas.Get() : nullptr;
+    }
+    // The puzzle controller: starts, restarts and leaves levels.
+    static ::Gameplay::GameplayController* Gameplay() {
+        return Instance ? Instance->_gameplayController.Get() : nullptr;
     }
     static Engine::Camera* MainCamera() { return Instance ? Instance->_mainCamera.Get() : nullptr; }
     static Gameplay::Levels::LevelsManager* Levels() {
@@ -66,6 +73,7 @@ protected:
     // because it sees every type they point to.
     Engine::Ref<Gameplay::UI::UIMasterCanvas> _masterCanvas;
     Engine::Ref<Gameplay::UI::UIMasterCanvas> _popupsCanvas;
+    Engine::Ref<::Gameplay::GameplayController> _gameplayController;
     Engine::Ref<Engine::Camera> _mainCamera;
     Engine::Ref<Gameplay::Levels::LevelsManager> _levelsManager;
     std::string _spriteColorMaterial;

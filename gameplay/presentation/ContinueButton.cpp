@@ -13,7 +13,9 @@ namespace {
 Engine::Tween SlideY(Engine::RectTransform* rect, float y) {
     return Engine::Tweens::To(
                rect->GetGameObject(), [rect] { return rect->AnchoredPosition().y; },
-               [rect](float v) { rect->SetAnchoredPosition({rect->AnchoredPosition().x, v}); },
+               [rect](float v) {
+                   rect->SetAnchoredPosition({rect->AnchoredPosition().x, v});
+               },
                y, ContinueButton::SlideDuration)
         .SetEase(Engine::Ease::InOutQuad);
 }

@@ -14,7 +14,7 @@ struct EndLevelAnimationData {
     // Whose OnContinued the sequence waits for.
     Engine::Ref<LevelPlay> GameplayController;
     // The level's main bag.
-    Engine::Ref<Bag> Bag;
+    Engine::Ref<Gameplay::Bag> Bag;
     // Every bag of the level in spawn order; the sequence may reorder its copy.
     std::vector<Engine::Ref<Gameplay::Bag>> SpawnedBags;
     // The bag the player last put an item into; may be empty.

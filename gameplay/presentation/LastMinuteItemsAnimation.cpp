@@ -23,7 +23,8 @@ namespace {
 const Engine::Json* FindSprite(const Engine::Json& object) {
     if (object.contains("components") && object["components"].is_array()) {
         for (const auto& component : object["components"]) {
-            if (component.is_object() && component.value("type", Engine::Json()) == "SpriteRenderer" &&
+            if (component.is_object() &&
+                component.value("type", Engine::Json()) == "SpriteRenderer" &&
                 component.contains("Sprite") && component["Sprite"].is_string()) {
                 return &component["Sprite"];
             }
@@ -42,7 +43,8 @@ const Engine::Json* FindSprite(const Engine::Json& object) {
 Engine::Sprite SpriteOfTemplate(const Engine::TemplateRef& templateRef) {
     std::string error;
     const Engine::Json* document = Engine::SceneLoader::TemplateJson(templateRef.Path, error);
-    const Engine::Json* sprite = document && document->is_object() ? FindSprite(*document) : nullptr;
+    const Engine::Json* sprite =
+        document && document->is_object() ? FindSprite(*document) : nullptr;
     if (!sprite) {
         Engine::Log::Error(error.empty() ? templateRef.Path + " draws no sprite" : error);
         return {};
@@ -74,7 +76,8 @@ void LastMinuteItemsAnimation::OnEnable() {
 
 void LastMinuteItemsAnimation::CollectElements() {
     _elementsCollected = true;
-    for (Engine::Graphic* graphic : GetGameObject()->GetComponentsInChildren<Engine::Graphic>(true)) {
+    for (Engine::Graphic* graphic :
+         GetGameObject()->GetComponentsInChildren<Engine::Graphic>(true)) {
         _elements.emplace_back(graphic);
         _initialAlphaValues.push_back(graphic->Color.a);
     }

@@ -15,8 +15,10 @@ namespace {
 Engine::Tween SlideY(Engine::RectTransform* rect, float y, float duration) {
     return Engine::Tweens::To(
         rect->GetGameObject(), [rect] { return rect->AnchoredPosition().y; },
-        [rect](float v) { rect->SetAnchoredPosition({rect->AnchoredPosition().x, v}); }, y,
-        duration);
+        [rect](float v) {
+            rect->SetAnchoredPosition({rect->AnchoredPosition().x, v});
+        },
+        y, duration);
 }
 
 }  // namespace
