@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/ContentCheck.h"
 #include "platform/backend/headless/InputScript.h"
 #include "platform/backend/sdl/DesktopLoop.h"
 #include "platform/backend/sdl/Window.h"
@@ -22,6 +23,7 @@
 #include "platform/media/audio/AudioPlayback.h"
 #include "platform/render/OffscreenTarget.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/services/Application.h"
 #include "platform/services/applovin/MaxOverlay.h"
 #include "platform/storage/DataDir.h"
 #include "platform/storage/Prefs.h"
@@ -47,8 +49,11 @@ void RunHeadless(const Main::CommandLine& options) {
         seconds =
             options.Seconds ? std::max(seconds, *options.ScreenshotAt) : *options.ScreenshotAt;
     }
-    Engine::FrameLoop::RunFor(seconds);
-    while (Engine::RenderSystem::CapturePending()) {
+    while (Engine::Time::GameTimeDouble() + 1e-9 < seconds &&
+           !Engine::Application::QuitRequested()) {
+        Engine::FrameLoop::RunFrame();
+    }
+    while (!Engine::Application::QuitRequested() && Engine::RenderSystem::CapturePending()) {
         Engine::FrameLoop::RunFrame();
     }
 }
@@ -60,6 +65,15 @@ int main(int argc, char** argv) {
     std::string error;
     if (!options.Parse(std::vector<std::string>(argv + 1, argv + argc), error)) {
         return Fail(error);
+    }
+    if (options.ShowHelp) {
+        std::fputs(Main::CommandLine::Help().c_str(), stdout);
+        return 0;
+    }
+    if (!options.Headless && !Engine::Window::DisplayFound()) {
+        return Fail(
+            "no display was found; run without a window with --headless, for example: lugora "
+            "--headless --seconds 10 --screenshot shot.png");
     }
     if (!options.DataDir.empty() ? !Engine::DataDir::Set(options.DataDir, error)
                                  : !Engine::DataDir::Set(Engine::DataDir::Path(), error)) {
@@ -133,7 +147,7 @@ int main(int argc, char** argv) {
         script.Attach();
     }
 
-    if (!Engine::SceneLoader::LoadScene("scenes/Game.json", error)) {
+    if (!Main::CheckContent(error) || !Engine::SceneLoader::LoadScene("scenes/Game.json", error)) {
         return Fail(error);
     }
 

@@ -1,24 +1,38 @@
 #include "platform/backend/headless/InputScript.h"
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Time.h"
+#include "platform/services/NativeDialog.h"
 
 namespace Engine {
 
 bool InputScript::LoadFile(const std::string& path, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
+    // A folder opens as a stream here and reads as an empty script.
+    std::error_code ec;
+    std::ifstream in;
+    if (std::filesystem::is_regular_file(path, ec)) {
+        in.open(path);
+    }
+    std::string text;
+    try {
+        if (in) {
+            text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+    } catch (const std::exception&) {
+        in.setstate(std::ios::badbit);  // the file's stream failed under the read
+    }
+    if (!in.is_open() || in.bad()) {
         error = "cannot read input script " + path;
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return LoadText(text.str(), path, error);
+    return LoadText(text, path, error);
 }
 
 bool InputScript::LoadText(const std::string& text, const std::string& name, std::string& error) {
@@ -60,10 +74,19 @@ bool InputScript::LoadText(const std::string& text, const std::string& name, std
             e.EventKind = Kind::Up;
         } else if (kind == "back") {
             e.EventKind = Kind::Back;
+        } else if (kind == "dialog") {
+            e.EventKind = Kind::Dialog;
+            const auto answer = j.find("answer");
+            const std::string text =
+                answer != j.end() && answer->is_string() ? answer->get<std::string>() : "";
+            if (text != "yes" && text != "cancel") {
+                return fail("expected \"answer\": yes or cancel");
+            }
+            e.Confirmed = text == "yes";
         } else {
-            return fail("expected \"event\": one of down, move, up, back");
+            return fail("expected \"event\": one of down, move, up, back, dialog");
         }
-        if (e.EventKind != Kind::Back) {
+        if (e.EventKind != Kind::Back && e.EventKind != Kind::Dialog) {
             bool world = j.contains("world");
             const auto& point = world ? j["world"] : j.value("screen", nlohmann::json());
             if (!point.is_array() || point.size() != 2 || !point[0].is_number() ||
@@ -94,6 +117,9 @@ void InputScript::FeedDueEvents() {
                 break;
             case Kind::Back:
                 Input::QueueBack();
+                break;
+            case Kind::Dialog:
+                Services::NativeDialog::Answer(e.Confirmed);
                 break;
         }
     }
