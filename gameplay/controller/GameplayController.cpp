@@ -193,7 +193,7 @@ void GameplayController::StartGame(int levelIndex) {
     }
     AnalyticsController::LogEvent("start_game", {{"level_index", levelIndex}});
     if (_levelIndex >= corvel::Corvel::GetMetadataValue(ScheduleNotificationKey,
-                                                         ScheduleNotificationDefault) &&
+                                                        ScheduleNotificationDefault) &&
         !Menu::Notifications::HasScheduled()) {
         Menu::Notifications::Schedule();
     }
@@ -460,9 +460,10 @@ void GameplayController::Leave(const std::string& targetView) {
     for (Bag* bag : scene.FindObjectsOfType<Bag>(true)) {
         Engine::Destroy(bag->GetGameObject());
     }
-    AnalyticsController::LogEvent("back_to_home", {{"level_index", _levelIndex},
-                                                   {"play_time_seconds", _playTime},
-                                                   {"used_hint", _hintState != HintStates::Waiting}});
+    AnalyticsController::LogEvent("back_to_home",
+                                  {{"level_index", _levelIndex},
+                                   {"play_time_seconds", _playTime},
+                                   {"used_hint", _hintState != HintStates::Waiting}});
 }
 
 // ---- Dragging and placement ----
@@ -502,8 +503,7 @@ void GameplayController::HandleDragging() {
     }
     const Vector2 pointer = PointerWorldPoint();
     Engine::Transform& transform = item->GetTransform();
-    transform.SetPosition(
-        {pointer.x + _offset.x, pointer.y + _offset.y, transform.Position().z});
+    transform.SetPosition({pointer.x + _offset.x, pointer.y + _offset.y, transform.Position().z});
 }
 
 void GameplayController::PickUp() {
@@ -720,7 +720,7 @@ Engine::Routine GameplayController::HintRoutine() {
     const Levels::Level& level = CurrentLevel();
     if (_hintState == HintStates::Waiting) {
         _hintState = level.ItemsToSpawn.size() < 3 || level.FreeHint ? HintStates::LastTimeUse
-                                                                      : HintStates::FirstTimeUse;
+                                                                     : HintStates::FirstTimeUse;
     } else {
         _hintState = HintStates::LastTimeUse;
     }

@@ -42,17 +42,19 @@ Json Square(const std::string& name, float half) {
 }
 
 Json Box(const std::string& name, bool divider) {
-    Json box = {{"name", name},
-                {"components",
-                 {{{"type", "SpriteRenderer"}},
-                  {{"type", "PolygonCollider2D"}, {"Points", {{-2, -1.5}, {2, -1.5}, {2, 1.5}, {-2, 1.5}}}},
-                  {{"type", "Bag"},
-                   {"_polygonCollider2D", {{"ref", name}, {"component", "PolygonCollider2D"}}}}}}};
+    Json box = {
+        {"name", name},
+        {"components",
+         {{{"type", "SpriteRenderer"}},
+          {{"type", "PolygonCollider2D"}, {"Points", {{-2, -1.5}, {2, -1.5}, {2, 1.5}, {-2, 1.5}}}},
+          {{"type", "Bag"},
+           {"_polygonCollider2D", {{"ref", name}, {"component", "PolygonCollider2D"}}}}}}};
     if (divider) {
-        box["children"] = {{{"name", "Divider"},
-                            {"components",
-                             {{{"type", "PolygonCollider2D"},
-                               {"Points", {{-0.05, -1.5}, {0.05, -1.5}, {0.05, 1.5}, {-0.05, 1.5}}}}}}}};
+        box["children"] = {
+            {{"name", "Divider"},
+             {"components",
+              {{{"type", "PolygonCollider2D"},
+                {"Points", {{-0.05, -1.5}, {0.05, -1.5}, {0.05, 1.5}, {-0.05, 1.5}}}}}}}};
     }
     return box;
 }
@@ -74,7 +76,10 @@ Json RectAt(Json anchor, Json position, Json size) {
 }
 
 Json FullRect() {
-    return {{"type", "RectTransform"}, {"AnchorMin", {0, 0}}, {"AnchorMax", {1, 1}}, {"SizeDelta", {0, 0}}};
+    return {{"type", "RectTransform"},
+            {"AnchorMin", {0, 0}},
+            {"AnchorMax", {1, 1}},
+            {"SizeDelta", {0, 0}}};
 }
 
 }  // namespace
@@ -118,11 +123,16 @@ void GameplayFixture::WriteLevel(int index, const std::vector<ItemAt>& items, Js
                     {"Rotation", {{"z", 0}}},
                     {"BlockMovement", item.BlockMovement}};
     };
-    Json level = {{"type", "Level"},          {"LevelIndex", index},
-                  {"WorldIndex", 0},          {"BagPrefab", "templates/Bags/Box.json"},
-                  {"BagPosition", {BagAt.x, BagAt.y, 0}}, {"CameraOrthographicSize", 5},
-                  {"DustBinDisabled", false}, {"Hints", Json::array()},
-                  {"ItemsToSpawn", Json::array()}, {"LastMinuteItems", Json::array()}};
+    Json level = {{"type", "Level"},
+                  {"LevelIndex", index},
+                  {"WorldIndex", 0},
+                  {"BagPrefab", "templates/Bags/Box.json"},
+                  {"BagPosition", {BagAt.x, BagAt.y, 0}},
+                  {"CameraOrthographicSize", 5},
+                  {"DustBinDisabled", false},
+                  {"Hints", Json::array()},
+                  {"ItemsToSpawn", Json::array()},
+                  {"LastMinuteItems", Json::array()}};
     for (const ItemAt& item : items) {
         level["ItemsToSpawn"].push_back(entry(item, item.Start));
         level["Hints"].push_back(entry(item, item.Hint));
@@ -143,31 +153,41 @@ void GameplayFixture::BuildScene() {
         return Json{{"name", name}, {"components", {{{"type", "AudioSource"}, {"Clip", clip}}}}};
     };
     auto finger = [](const char* name) {
-        return Json{{"name", name},
-                    {"components", {{{"type", "FingerController"},
-                                     {"_finger", Ref(std::string("Gameplay/") + name + "/Hand")}}}},
-                    {"children", {{{"name", "Hand"}, {"components", {{{"type", "SpriteRenderer"}}}}}}}};
+        return Json{
+            {"name", name},
+            {"components",
+             {{{"type", "FingerController"},
+               {"_finger", Ref(std::string("Gameplay/") + name + "/Hand")}}}},
+            {"children", {{{"name", "Hand"}, {"components", {{{"type", "SpriteRenderer"}}}}}}}};
     };
     const Json gameplayScreen = {
         {"name", "Gameplay"},
         {"components", {FullRect(), {{"type", "UICanvas"}, {"_canvasName", "Gameplay"}}}},
         {"children",
-         {{{"name", "Label"}, {"components", {RectAt({0.5, 1}, {0, -120}, {500, 120}), {{"type", "Text"}}}}},
+         {{{"name", "Label"},
+           {"components", {RectAt({0.5, 1}, {0, -120}, {500, 120}), {{"type", "Text"}}}}},
           {{"name", "HintButton"},
            {"components",
-            {RectAt({1, 0}, {-130, 170}, {180, 180}), {{"type", "Image"}}, {{"type", "Button"}},
+            {RectAt({1, 0}, {-130, 170}, {180, 180}),
+             {{"type", "Image"}},
+             {{"type", "Button"}},
              {{"type", "HintButton"}}}}},
           // A control lying over the board, left of the bag.
           {{"name", "Control"},
-           {"components", {RectAt({0, 0.5}, {100, -100}, {160, 160}), {{"type", "Image"}}, {{"type", "Button"}}}}},
+           {"components",
+            {RectAt({0, 0.5}, {100, -100}, {160, 160}),
+             {{"type", "Image"}},
+             {{"type", "Button"}}}}},
           {{"name", "DustBin"},
            {"active", false},
            {"components",
-            {RectAt({0.5, 0}, {0, 170}, {130, 130}), {{"type", "Image"}},
+            {RectAt({0.5, 0}, {0, 170}, {130, 130}),
+             {{"type", "Image"}},
              {{"type", "DustBin"},
               {"_image", Ref("MasterCanvas/Gameplay/DustBin", "Image")},
               {"_tutorial", Ref("MasterCanvas/Gameplay/DustBin/Tutorial")}}}},
-           {"children", {{{"name", "Tutorial"}, {"components", {RectAt({0.5, 0.5}, {-100, 0}, {50, 50})}}}}}},
+           {"children",
+            {{{"name", "Tutorial"}, {"components", {RectAt({0.5, 0.5}, {-100, 0}, {50, 50})}}}}}},
           {{"name", "PopupMessage"},
            {"components",
             {FullRect(),
@@ -176,10 +196,14 @@ void GameplayFixture::BuildScene() {
               {"_messageText", Ref("MasterCanvas/Gameplay/PopupMessage/Window", "Text")}}}},
            {"children",
             {{{"name", "Window"},
-              {"components", {RectAt({0.5, 1}, {0, -330}, {900, 230}), {{"type", "Text"}, {"RaycastTarget", false}}}}}}}},
+              {"components",
+               {RectAt({0.5, 1}, {0, -330}, {900, 230}),
+                {{"type", "Text"}, {"RaycastTarget", false}}}}}}}},
           {{"name", "ContinueButton"},
            {"components",
-            {RectAt({0.5, 0}, {0, 300}, {600, 180}), {{"type", "Image"}}, {{"type", "Button"}},
+            {RectAt({0.5, 0}, {0, 300}, {600, 180}),
+             {{"type", "Image"}},
+             {{"type", "Button"}},
              {{"type", "ContinueButton"}}}}},
           {{"name", "LastMinuteItems"},
            {"components",
@@ -191,8 +215,14 @@ void GameplayFixture::BuildScene() {
             {{{"name", "Banner"},
               {"components", {FullRect()}},
               {"children",
-               {{{"name", "Panel"}, {"components", {FullRect(), {{"type", "Image"}, {"Color", "#FFFFFFC0"}, {"RaycastTarget", false}}}}},
-                {{"name", "Item"}, {"components", {RectAt({0.5, 0.5}, {0, 0}, {100, 100}), {{"type", "Image"}, {"RaycastTarget", false}}}}}}}}}}}}}};
+               {{{"name", "Panel"},
+                 {"components",
+                  {FullRect(),
+                   {{"type", "Image"}, {"Color", "#FFFFFFC0"}, {"RaycastTarget", false}}}}},
+                {{"name", "Item"},
+                 {"components",
+                  {RectAt({0.5, 0.5}, {0, 0}, {100, 100}),
+                   {{"type", "Image"}, {"RaycastTarget", false}}}}}}}}}}}}}};
     const Json scene = {
         {"objects",
          {{{"name", "Main Camera"},
@@ -232,25 +262,32 @@ void GameplayFixture::BuildScene() {
              {{"type", "GameplayAudioController"},
               {"_okAudioSource", Ref("Gameplay/Ok", "AudioSource")},
               {"_errorAudioSource", Ref("Gameplay/Error", "AudioSource")}}}},
-           {"children", {audio("Ok", OkSound), audio("Error", ErrorSound), finger("Finger"), finger("Arrow")}}},
+           {"children",
+            {audio("Ok", OkSound), audio("Error", ErrorSound), finger("Finger"), finger("Arrow")}}},
           {{"name", "MasterCanvas"},
            {"components",
             {{{"type", "RectTransform"}},
              {{"type", "Canvas"}},
-             {{"type", "CanvasScaler"}, {"ReferenceResolution", {1080, 1920}}, {"MatchWidthOrHeight", 0.5}},
+             {{"type", "CanvasScaler"},
+              {"ReferenceResolution", {1080, 1920}},
+              {"MatchWidthOrHeight", 0.5}},
              {{"type", "UIMasterCanvas"}}}},
            {"children",
-            {{{"name", "Home"}, {"components", {FullRect(), {{"type", "UICanvas"}, {"_canvasName", "Home"}}}}},
+            {{{"name", "Home"},
+              {"components", {FullRect(), {{"type", "UICanvas"}, {"_canvasName", "Home"}}}}},
              gameplayScreen}}},
           {{"name", "PopupsCanvas"},
            {"components",
             {{{"type", "RectTransform"}},
              {{"type", "Canvas"}, {"SortingOrder", 10}},
-             {{"type", "CanvasScaler"}, {"ReferenceResolution", {1080, 1920}}, {"MatchWidthOrHeight", 0.5}},
+             {{"type", "CanvasScaler"},
+              {"ReferenceResolution", {1080, 1920}},
+              {"MatchWidthOrHeight", 0.5}},
              {{"type", "UIMasterCanvas"}}}},
            {"children",
             {{{"name", "NeedHelp"},
-              {"components", {FullRect(), {{"type", "UICanvas"}, {"_canvasName", "NeedHelp"}}}}}}}}}}};
+              {"components",
+               {FullRect(), {{"type", "UICanvas"}, {"_canvasName", "NeedHelp"}}}}}}}}}}};
     std::string error;
     ASSERT_TRUE(Engine::SceneLoader::LoadSceneJson(scene, "gameplay.json", error)) << error;
     Engine::Scene& active = Engine::Scene::Active();
