@@ -13,14 +13,13 @@ public:
 
     // Starts the saved level (the home screen's play control).
     void StartLastLevel() override;
+    // Starts a level through the gameplay controller.
+    void StartLevel(int index) override;
 
     void OnEnable() override;
     void Start() override;
     void OnDestroy() override;
     void Fields(Engine::FieldVisitor& v) override;
-
-private:
-    void StartLevel(int index);
 };
 
 }  // namespace Main

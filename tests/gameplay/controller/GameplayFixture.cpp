@@ -13,6 +13,7 @@ using Engine::Json;
 class TestRoot : public Main::GameRoot {
 public:
     void StartLastLevel() override {}
+    void StartLevel(int) override {}
     void Awake() override { Instance = this; }
     void OnDestroy() override {
         if (Instance == this) {
