@@ -94,8 +94,7 @@ std::vector<Owner> Owners(const std::filesystem::path& own) {
          },
          [own] { return DataDir::Path() != (own / "data").string(); }},
         // No device here speaks Icelandic unless told to.
-        {"Engine.Device",
-         [] { Device::SetLanguageOverride(SystemLanguage::Icelandic); },
+        {"Engine.Device", [] { Device::SetLanguageOverride(SystemLanguage::Icelandic); },
          [] { return Device::Language() != SystemLanguage::Icelandic; }},
         {"Engine.Input",
          [] {
@@ -109,8 +108,7 @@ std::vector<Owner> Owners(const std::filesystem::path& own) {
                     Screen::Width() == Screen::DefaultWidth &&
                     Screen::Height() == Screen::DefaultHeight;
          }},
-        {"Engine.Log",
-         [own] { Log::SetFile((own / "log.txt").string()); },
+        {"Engine.Log", [own] { Log::SetFile((own / "log.txt").string()); },
          [own] {
              const auto size = std::filesystem::file_size(own / "log.txt");
              Log::SetEcho(false);
@@ -118,14 +116,12 @@ std::vector<Owner> Owners(const std::filesystem::path& own) {
              return std::filesystem::file_size(own / "log.txt") == size;
          }},
         {"Engine.Prefs", [] { Prefs::SetInt("k", 1); }, [] { return !Prefs::HasKey("k"); }},
-        {"Engine.Random",
-         [] { Random::InitState(7); },
+        {"Engine.Random", [] { Random::InitState(7); },
          [] {
              const Random::State s = Random::GetState();
              return s.s0 == 123456789u && s.s1 == 362436069u;
          }},
-        {"Engine.Scene",
-         [] { GameObject::Create("left over"); },
+        {"Engine.Scene", [] { GameObject::Create("left over"); },
          [] { return Scene::Active().Roots().empty(); }},
         {"Engine.SceneLoader",
          [own] {
@@ -176,9 +172,12 @@ std::vector<Owner> Owners(const std::filesystem::path& own) {
          },
          [] { return AudioPlayback::Played().empty() && AudioPlayback::Playing().empty(); }},
         {"Media.Font", [font] { fontId = font(); }, [font] { return font() != fontId; }},
-        {"Media.Sprite", [sprite] { spriteId = sprite(); }, [sprite] { return sprite() != spriteId; }},
+        {"Media.Sprite", [sprite] { spriteId = sprite(); },
+         [sprite] { return sprite() != spriteId; }},
         {"Sdk.ConfigurationDownloader",
-         [] { corvel::Config::ConfigurationDownloader::OnDownloadConfigCompleted.Add([](auto&) {}); },
+         [] {
+             corvel::Config::ConfigurationDownloader::OnDownloadConfigCompleted.Add([](auto&) {});
+         },
          [] {
              return corvel::Config::ConfigurationDownloader::OnDownloadConfigCompleted
                         .HandlerCount() == 1;
@@ -196,8 +195,9 @@ std::vector<Owner> Owners(const std::filesystem::path& own) {
         {"Sdk.CorvelAdsManager",
          [] {
              corvel::Ads::CorvelAdsManager::SetIdForAd(
-                 "applovin_maxsdk", corvel::Ads::AdsNetworkType::Of<
-                                        corvel::Ads::Networks::ApplovinMaxSdk::AdsNetworkApplovinMaxSdk>());
+                 "applovin_maxsdk",
+                 corvel::Ads::AdsNetworkType::Of<
+                     corvel::Ads::Networks::ApplovinMaxSdk::AdsNetworkApplovinMaxSdk>());
          },
          [] { return corvel::Ads::CorvelAdsManager::IdMap().empty(); }},
         {"Sdk.NativeMessagesEvents",
@@ -209,14 +209,11 @@ std::vector<Owner> Owners(const std::filesystem::path& own) {
         {"Services.AnalyticsController",
          [] { Framework::Analytics::AnalyticsController::Initialize(); },
          [] { return !Framework::Analytics::AnalyticsController::Initialized(); }},
-        {"Services.Application",
-         [] { Application::Quit(); },
+        {"Services.Application", [] { Application::Quit(); },
          [] { return !Application::QuitRequested(); }},
-        {"Services.AppsFlyerSdk",
-         [] { Services::AppsFlyerSdk::SetAppId("app"); },
+        {"Services.AppsFlyerSdk", [] { Services::AppsFlyerSdk::SetAppId("app"); },
          [] { return Services::AppsFlyerSdk::AppId().empty(); }},
-        {"Services.FacebookSdk",
-         [] { Services::FacebookSdk::Config().InitDelaySeconds = 99.0f; },
+        {"Services.FacebookSdk", [] { Services::FacebookSdk::Config().InitDelaySeconds = 99.0f; },
          [] { return Services::FacebookSdk::Config().InitDelaySeconds != 99.0f; }},
         {"Services.GamesService",
          [] {
@@ -224,21 +221,20 @@ std::vector<Owner> Owners(const std::filesystem::path& own) {
              Services::GamesService::Activate();
          },
          [] { return !Services::GamesService::IsActive(); }},
-        {"Services.Haptics",
-         [] { Haptics::LightImpact(); },
+        {"Services.Haptics", [] { Haptics::LightImpact(); },
          [] { return Haptics::Count(HapticKind::LightImpact) == 0; }},
         {"Services.LocalNotifications",
-         [] { Services::LocalNotifications::RegisterNotificationChannel({"id", "name"}); },
+         [] {
+             Services::LocalNotifications::RegisterNotificationChannel({"id", "name"});
+         },
          [] { return Services::LocalNotifications::Channels().empty(); }},
-        {"Services.MaxSdk",
-         [] { Max::MaxSdk::SetSdkKey("key"); },
+        {"Services.MaxSdk", [] { Max::MaxSdk::SetSdkKey("key"); },
          [] { return Max::MaxSdk::SdkKey().empty(); }},
         {"Services.NativeDialog",
          [] { Services::NativeDialog::ShowSelectDialog("asked", [](bool) {}); },
          [] { return !Services::NativeDialog::IsOpen(); }},
         // Last: the rows above move the root where they need it.
-        {"Engine.Content",
-         [] { Content::SetRoot("elsewhere"); },
+        {"Engine.Content", [] { Content::SetRoot("elsewhere"); },
          [] { return Content::Root() == "content"; }},
     };
 }
