@@ -59,7 +59,9 @@ struct Owner {
 // A content folder of the test's own with one record and one template; both are read once,
 // cached and then deleted, so only a cleared cache fails to find them.
 std::filesystem::path OwnContent() {
-    auto dir = std::filesystem::path(::testing::TempDir()) / "process-state-content";
+    auto dir = std::filesystem::path(::testing::TempDir()) /
+               ("process-state-" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "Localization");
     std::ofstream(dir / "Localization/en.json")
