@@ -28,12 +28,9 @@ State& Stats() {
 }  // namespace
 
 Json FrameSummary::ToJson() const {
-    return {{"frames", Frames},
-            {"medianMs", MedianMs},
-            {"p99Ms", P99Ms},
-            {"maxMs", MaxMs},
-            {"maxFrame", MaxFrame},
-            {"startupMs", StartupMs ? Json(*StartupMs) : Json(nullptr)}};
+    return {{"frames", Frames},     {"medianMs", MedianMs},
+            {"p99Ms", P99Ms},       {"maxMs", MaxMs},
+            {"maxFrame", MaxFrame}, {"startupMs", StartupMs ? Json(*StartupMs) : Json(nullptr)}};
 }
 
 void FrameStats::Start() {
@@ -82,8 +79,8 @@ FrameSummary FrameStats::Summarize(const std::vector<double>& seconds) {
     std::vector<double> sorted = seconds;
     std::sort(sorted.begin(), sorted.end());
     const size_t n = sorted.size();
-    summary.MedianMs = (n % 2 == 1 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2.0) *
-                       1000.0;
+    summary.MedianMs =
+        (n % 2 == 1 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2.0) * 1000.0;
     const size_t rank = (99 * n + 99) / 100;  // ceil(0.99 n), in whole numbers
     summary.P99Ms = sorted[rank - 1] * 1000.0;
     return summary;
