@@ -37,8 +37,7 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 std::string CommandLine::Usage() {
     return "usage: lugora [--headless] [--seconds S] [--data-dir DIR] [--content DIR] "
            "[--screen WxH] [--language CODE] [--cdn URL] [--consent STATE] [--ad-frequency V] "
-           "[--input FILE] [--dump FILE] "
-           "[--screenshot FILE [--at S]] [--help]";
+           "[--input FILE] [--dump FILE] [--stats FILE] [--screenshot FILE [--at S]] [--help]";
 }
 
 std::string CommandLine::Help() {
@@ -61,6 +60,9 @@ std::string CommandLine::Help() {
            "  --ad-frequency V     the ad service's \"ad_frequency\" variable (1, 2, 3, ...)\n"
            "  --input FILE         timed pointer and back events, JSON lines\n"
            "  --dump FILE          write the scene as JSON at exit\n"
+           "  --stats FILE         write the frame count, the median, 99th-percentile and "
+           "largest\n"
+           "                       frame cost and the time to the first frame as JSON at exit\n"
            "  --screenshot FILE    write the last frame (or the one at --at S) as PNG\n"
            "  --help               print this and exit\n"
            "Example: lugora --headless --seconds 5 --screenshot shot.png\n";
@@ -154,6 +156,10 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
             }
         } else if (arg == "--dump") {
             if (!value(DumpFile)) {
+                return false;
+            }
+        } else if (arg == "--stats") {
+            if (!value(StatsFile)) {
                 return false;
             }
         } else if (arg == "--screenshot") {

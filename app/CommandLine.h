@@ -27,6 +27,8 @@ struct CommandLine {
     // The ad service's remote variable "ad_frequency"; none: services.json's variables.
     std::optional<std::string> AdFrequency;
     std::string DumpFile;
+    // Frame statistics written at exit.
+    std::string StatsFile;
     std::string ScreenshotFile;
     // Game time of the screenshot's frame; none: the last frame of the run.
     std::optional<double> ScreenshotAt;

@@ -3,7 +3,7 @@
 #include <span>
 
 #include "gameplay/GameData.h"
-#include "gameplay/levels/LevelSpawner.h"
+#include "gameplay/controller/GameplayController.h"
 #include "gameplay/levels/LevelsManager.h"
 #include "localization/LocalizationSystem.h"
 #include "menu/AudioSystem.h"
@@ -43,7 +43,6 @@ namespace {
     "Game", "StartLastLevel", [](Game& game, const std::string&) { game.StartLastLevel(); });
 [[maybe_unused]] const bool showLeaderboardsRegistered = Gameplay::UI::UIMethods::Register<Game>(
     "Game", "ShowLeaderboards", [](Game&, const std::string&) { Game::ShowLeaderboards(); });
-// The privacy control of the settings screen.
 [[maybe_unused]] const bool showGdprWindowRegistered = Gameplay::UI::UIMethods::Register<Game>(
     "Game", "ShowGdprWindow", [](Game& game, const std::string&) { game.ShowGdprWindow(); });
 
@@ -72,7 +71,7 @@ void Game::Fields(Engine::FieldVisitor& v) {
     v.Field("_audioSystem", _audioSystem);
     v.Field("_levelsView", _levelsView);
     v.Field("_spriteColorMaterial", _spriteColorMaterial);
-    v.Field("_levelSpawner", _levelSpawner);
+    v.Field("_gameplayController", _gameplayController);
     v.Field("_gdprView", _gdprView);
 }
 
@@ -226,13 +225,10 @@ void Game::StartLastLevel() {
 }
 
 void Game::StartLevel(int index) {
-    if (auto* master = MasterCanvas()) {
-        master->Show("Gameplay");
-    }
-    if (auto* spawner = _levelSpawner.Get()) {
-        spawner->Spawn(index);
+    if (auto* gameplay = Gameplay()) {
+        gameplay->StartGame(index);
     } else {
-        Engine::Log::Error("No level spawner to start level " + std::to_string(index));
+        Engine::Log::Error("No gameplay controller to start level " + std::to_string(index));
     }
 }
 

@@ -9,9 +9,6 @@
 #include "platform/engine/Event.h"
 #include "platform/engine/Routine.h"
 
-namespace Gameplay::Levels {
-class LevelSpawner;
-}
 namespace Engine::Max {
 struct SdkConfiguration;
 }
@@ -31,7 +28,7 @@ public:
 
     // Starts the saved level (the home screen's play control).
     void StartLastLevel() override;
-    // Until the level lifecycle exists: the gameplay screen and the spawner's level.
+    // Starts a level through the gameplay controller.
     void StartLevel(int index) override;
 
     using GameRoot::ShowGdprWindow;
@@ -56,7 +53,6 @@ private:
     static void ApplyPacingPreset(const std::string& frequency);
     void Unsubscribe();
 
-    Engine::Ref<Gameplay::Levels::LevelSpawner> _levelSpawner;
     Engine::Ref<GDPR::GDPRView> _gdprView;
     Engine::Event<>::Token _gdprClosedToken = 0;
     Engine::Event<const Engine::Max::SdkConfiguration&>::Token _adServiceToken = 0;

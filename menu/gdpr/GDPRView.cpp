@@ -25,7 +25,8 @@ using Gameplay::UI::UIMethods;
     "GDPRView", "ISupportThatButton",
     [](GDPRView& view, const std::string&) { view.ISupportThatButton(); });
 [[maybe_unused]] const bool finishRegistered = UIMethods::Register<GDPRView>(
-    "GDPRView", "HandleLastAccept", [](GDPRView& view, const std::string&) { view.HandleLastAccept(); });
+    "GDPRView", "HandleLastAccept",
+    [](GDPRView& view, const std::string&) { view.HandleLastAccept(); });
 [[maybe_unused]] const bool closeRegistered = UIMethods::Register<GDPRView>(
     "GDPRView", "HandleCloseButton",
     [](GDPRView& view, const std::string&) { view.HandleCloseButton(); });
