@@ -29,8 +29,12 @@ protected:
     // A player who has launched the game before and reached a level.
     void SeedReturningPlayer(int levelIndex) const {
         std::filesystem::create_directories(DataDir());
-        std::ofstream(DataDir() / "prefs.json")
-            << Json{{"lugora_first_boot", 1}, {"CurrentLevelIndex", levelIndex}}.dump();
+        std::ofstream(DataDir() / "prefs.json") << Json{
+            {"lugora_first_boot", 1},
+            {"CurrentLevelIndex", levelIndex},
+            // who has answered the privacy questions with both consents given
+            {"lugora_shown_gdpr", 1},
+            {"applovin_max_has_user_consent", true}}.dump();
     }
     static std::string Line(double t, const char* kind) {
         return Json{{"t", t}, {"event", kind}}.dump() + "\n";
