@@ -58,7 +58,8 @@ std::string Entry(const std::string& name, const std::string& type, const std::s
 
 // The largest picture the SDK decodes, as PNG bytes.
 std::string LargestStill() {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 4096, 4096, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, 4096, 4096, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 40, 120, 200, 255));
     const auto file = std::filesystem::temp_directory_path() /
                       ("lugora-bench-still-" + std::to_string(::getpid()) + ".png");
@@ -79,8 +80,8 @@ void FreshLaunch() {
     Engine::Time::Reset();
     Engine::Prefs::UseMemory();
     std::string error;
-    const auto dataDir = std::filesystem::temp_directory_path() /
-                         ("lugora-bench-sdk-" + std::to_string(::getpid()));
+    const auto dataDir =
+        std::filesystem::temp_directory_path() / ("lugora-bench-sdk-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dataDir);
     Engine::DataDir::Set(dataDir.string(), error);
     Engine::Content::SetRoot(LUGORA_SOURCE_DIR "/content");
@@ -100,8 +101,8 @@ double WorstFrameUntilStarted() {
     while ((!started || (*started && !contentIn)) && Clock::now() < until) {
         const auto start = Clock::now();
         Engine::FrameLoop::RunFrame();
-        worst = std::max(
-            worst, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        worst = std::max(worst,
+                         std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     Corvel::OnInitializationCompleted.Reset();
@@ -121,7 +122,7 @@ void FaultyStartUp(benchmark::State& state, const std::string& fault) {
     Testing::FaultyHost host(server, Document("local file"));
     const auto saved = Engine::Http::Timeouts();
     Engine::Http::SetTimeouts(
-            {1000, Testing::FaultyHost::ShortStallMs, Testing::FaultyHost::ShortTotalMs});
+        {1000, Testing::FaultyHost::ShortStallMs, Testing::FaultyHost::ShortTotalMs});
     for (auto _ : state) {
         FreshLaunch();
         Engine::Prefs::SetString(CorvelSettings::ConfigPrefsKey, Document("backup"));
@@ -141,10 +142,9 @@ void LargestDownloads(benchmark::State& state) {
                 R"(", "value": ")" + std::to_string(i) + "\"}";
     }
     meta += "]";
-    const std::string content =
-        "[" + Entry("crosspromo_x", "video", "promo/x.mp4") + ", " +
-        Entry("crosspromostatic_x", "image", "promo/still.png") + ", " +
-        Entry("banner", "image", "promo/banner.png") + "]";
+    const std::string content = "[" + Entry("crosspromo_x", "video", "promo/x.mp4") + ", " +
+                                Entry("crosspromostatic_x", "image", "promo/still.png") + ", " +
+                                Entry("banner", "image", "promo/banner.png") + "]";
     server.Serve("/" + std::string(AppKey) + "/config.json", Document("large", content, meta));
     server.Serve("/promo/still.png", LargestStill(), 200, 0, "image/png");
     server.Serve("/promo/banner.png", std::string(CorvelSettings::DefaultMaxAssetBytes - 1, 'b'),

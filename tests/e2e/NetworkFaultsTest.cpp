@@ -34,7 +34,8 @@ const std::string& ShippedConfig() {
 class NetworkFaults : public ProgramTest {
 protected:
     std::vector<std::string> Log() const { return Lines(ReadText(DataDir() / "log.txt")); }
-    // One launch of twenty seconds of game time (a second or two headless) against the host `root`; the log it left.
+    // One launch of twenty seconds of game time (a second or two headless) against the host `root`;
+    // the log it left.
     std::vector<std::string> Launch(const std::string& root) {
         std::filesystem::remove(DataDir() / "log.txt");
         const ProcessResult run = RunGame({"--seconds", "20", "--cdn", root});
@@ -57,7 +58,8 @@ TEST_F(NetworkFaults, EveryFaultOfTheHostLeavesTheGameRunningAndTheSdkOnItsBacku
     for (const std::string& fault : Testing::FaultyHost::Faults()) {
         SCOPED_TRACE(fault);
         const std::string root = server.Url("/" + fault);
-        const std::string url = host.Url(fault, ShippedConfig(), "/" + fault + "/" + AppKey + "/config.json");
+        const std::string url =
+            host.Url(fault, ShippedConfig(), "/" + fault + "/" + AppKey + "/config.json");
         const auto log = Launch(fault == "refused" ? url.substr(0, url.find("/" + AppKey)) : root);
         // The silent and the trickling host are still sending when the game's time is up;
         // the others have failed by then, and the backup has taken over.
@@ -65,7 +67,8 @@ TEST_F(NetworkFaults, EveryFaultOfTheHostLeavesTheGameRunningAndTheSdkOnItsBacku
             continue;
         }
         EXPECT_THAT(log, Contains(StartsWith(SdkError + "error occurred while downloading: ")));
-        EXPECT_THAT(log, Contains(SdkInfo + "Couldn't download config file, trying to reach a backup"));
+        EXPECT_THAT(log,
+                    Contains(SdkInfo + "Couldn't download config file, trying to reach a backup"));
         EXPECT_THAT(log, Contains(SdkInfo + "successfully initialized"));
         for (const auto& line : log) {
             EXPECT_LT(line.size(), 8192u) << "a line carries what the server sent";

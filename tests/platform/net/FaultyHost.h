@@ -36,8 +36,8 @@ public:
 
     static const std::vector<std::string>& Faults() {
         static const std::vector<std::string> faults = {
-            "refused",      "not-found", "server-error", "time-out", "lying-length",
-            "oversized",    "gzip-bomb", "file-redirect", "trickle"};
+            "refused",   "not-found", "server-error",  "time-out", "lying-length",
+            "oversized", "gzip-bomb", "file-redirect", "trickle"};
         return faults;
     }
 
