@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/GameRoot.h"
 #include "gameplay/levels/TemplateOutline.h"
 #include "localization/LocalizationSystem.h"
 #include "platform/engine/Content.h"
@@ -155,6 +156,8 @@ std::vector<Owner> Owners(const std::filesystem::path& own) {
              Content::SetRoot("content");
              return cleared;
          }},
+        {"Main.GameRoot", [] { Main::GameRoot::InGDPRCountry = false; },
+         [] { return Main::GameRoot::InGDPRCountry; }},
         {"Localization.LocalizationSystem",
          [own] {
              Content::SetRoot(own);
