@@ -219,11 +219,11 @@ void ParticleEmitter::Draw(DrawList& list, const ClipRect& clip) {
         if (color.a <= 0.0f) {
             continue;
         }
-        const Sprite* sprite =
-            p.SpriteIndex >= 0 && p.SpriteIndex < static_cast<int>(Sprites.size()) &&
-                    Sprites[static_cast<size_t>(p.SpriteIndex)]
-                ? &Sprites[static_cast<size_t>(p.SpriteIndex)]
-                : nullptr;
+        const Sprite* sprite = p.SpriteIndex >= 0 &&
+                                       p.SpriteIndex < static_cast<int>(Sprites.size()) &&
+                                       Sprites[static_cast<size_t>(p.SpriteIndex)]
+                                   ? &Sprites[static_cast<size_t>(p.SpriteIndex)]
+                                   : nullptr;
         const float width = p.Size * SizeFactorAt(age);
         float height = width;
         if (sprite != nullptr) {
@@ -249,8 +249,8 @@ void ParticleEmitter::Draw(DrawList& list, const ClipRect& clip) {
             screen[c] = t.TransformPoint(Vector3(local[c])).XY();
         }
         if (sprite != nullptr) {
-            list.AddSprite(this, static_cast<int>(i) + 1, *sprite, screen,
-                           {0.0f, 0.0f, 1.0f, 1.0f}, color, clip);
+            list.AddSprite(this, static_cast<int>(i) + 1, *sprite, screen, {0.0f, 0.0f, 1.0f, 1.0f},
+                           color, clip);
         } else {
             list.AddQuad(this, {}, screen, {0.0f, 0.0f, 1.0f, 1.0f}, color, clip);
         }

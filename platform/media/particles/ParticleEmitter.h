@@ -61,8 +61,8 @@ struct ParticleColorKey {
 };
 
 struct Particle {
-    Vector2 Position;  // local units
-    Vector2 Velocity;  // local units per second
+    Vector2 Position;              // local units
+    Vector2 Velocity;              // local units per second
     float Rotation = 0.0f;         // degrees
     float AngularVelocity = 0.0f;  // degrees per second
     float Age = 0.0f;

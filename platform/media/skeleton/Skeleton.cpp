@@ -40,8 +40,9 @@ Affine2 Affine2::FromPose(Vector2 position, float rotation, Vector2 scale) {
 }
 
 Affine2 Affine2::operator*(const Affine2& inner) const {
-    return {A * inner.A + B * inner.C, A * inner.B + B * inner.D, C * inner.A + D * inner.C,
-            C * inner.B + D * inner.D, A * inner.X + B * inner.Y + X, C * inner.X + D * inner.Y + Y};
+    return {A * inner.A + B * inner.C,     A * inner.B + B * inner.D,
+            C * inner.A + D * inner.C,     C * inner.B + D * inner.D,
+            A * inner.X + B * inner.Y + X, C * inner.X + D * inner.Y + Y};
 }
 
 Skeleton::Skeleton(const SkeletonData& data) : _data(&data) {
@@ -108,8 +109,8 @@ void Skeleton::UpdateWorldTransforms() {
     // Parents come before their children, so one pass in order suffices.
     for (Bone& bone : _bones) {
         const Affine2 local = Affine2::FromPose(bone.Position, bone.Rotation, bone.Scale);
-        bone.World = bone.Parent >= 0 ? _bones[static_cast<size_t>(bone.Parent)].World * local
-                                      : local;
+        bone.World =
+            bone.Parent >= 0 ? _bones[static_cast<size_t>(bone.Parent)].World * local : local;
     }
 }
 

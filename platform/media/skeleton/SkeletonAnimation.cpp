@@ -166,14 +166,16 @@ void SkeletonAnimation::Draw(DrawList& list, const ClipRect& clip) {
         const float y0 = -pivot.y * size.y;
         const Vector2 local[4] = {
             {x0, y0}, {x0 + size.x, y0}, {x0 + size.x, y0 + size.y}, {x0, y0 + size.y}};
-        const Skeleton::Bone& bone = _skeleton->Bones()[static_cast<size_t>(data.FindBone(slot.Bone))];
-        const Affine2 place = bone.World * Affine2::FromPose(slot.Position, slot.Rotation, slot.Scale);
+        const Skeleton::Bone& bone =
+            _skeleton->Bones()[static_cast<size_t>(data.FindBone(slot.Bone))];
+        const Affine2 place =
+            bone.World * Affine2::FromPose(slot.Position, slot.Rotation, slot.Scale);
         Vector2 screen[4];
         for (int c = 0; c < 4; ++c) {
             screen[c] = t.TransformPoint(Vector3(place.Apply(local[c]))).XY();
         }
-        list.AddSprite(this, static_cast<int>(i) + 1, slot.Sprite, screen,
-                       {0.0f, 0.0f, 1.0f, 1.0f}, color, clip);
+        list.AddSprite(this, static_cast<int>(i) + 1, slot.Sprite, screen, {0.0f, 0.0f, 1.0f, 1.0f},
+                       color, clip);
     }
 }
 
