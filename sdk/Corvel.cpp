@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/Object.h"
 #include "sdk/CorvelCoroutineRunner.h"
 #include "sdk/CorvelDataDownloader.h"
 #include "sdk/CorvelSettings.h"
@@ -36,8 +34,6 @@ struct State {
     // The consent notice's answer handler; a notice shown again replaces it, so that one
     // answer opens the policy page once.
     Engine::Event<int>::Token GdprAnswerToken = 0;
-    Engine::Ref<CorvelDataDownloader> DataDownloader;
-    Engine::Ref<CorvelCoroutineRunner> CoroutineRunner;
 };
 
 State& Current() {
@@ -45,22 +41,18 @@ State& Current() {
     return state;
 }
 
-template <typename T>
-T* HostObject(Engine::Ref<T>& ref, const char* name) {
-    if (!ref) {
-        Engine::GameObject* host = Engine::GameObject::Create(name);
-        host->SetHidden(true);
-        host->MarkSurvivor();
-        ref = host->AddComponent<T>();
-    }
-    return ref.Get();
+// The parts read the metadata through this view of the current configuration.
+const Config::MetadataReader& Reader() {
+    static const Config::MetadataReader reader(Current().Configuration);
+    return reader;
 }
 
 // Builds the content store and the cross-promotion manager and starts synchronizing the
 // store. The completion handlers run in order: readiness, OnContentDownloaded, then the
 // feeding that raises OnCrossPromoReady; with nothing to download all of it happens here.
 void StartContent(State& state) {
-    state.ContentManager = std::make_unique<Content::ContentManager>(state.Configuration->Content);
+    state.ContentManager = std::make_unique<Content::ContentManager>(state.Configuration->Content,
+                                                                     &Corvel::GetUrlFromFilePath);
     state.ContentManager->OnContentDownloaded.Add([] { Corvel::OnContentDownloaded.Invoke(); });
     state.CrossPromoManager = std::make_unique<CrossPromo::CrossPromoManager>();
     state.CrossPromoManager->OnInitialized.Add([] { Corvel::OnCrossPromoReady.Invoke(); });
@@ -84,7 +76,7 @@ void OnDownloadConfigCompleted(const ConfigurationDownloader::DownloadConfigResu
     state.Configuration.emplace();
     if (!result.Success) {
         Logger::Error("couldn't download any config. default behaviour is enabled.");
-        Ads::CorvelAdsManager::Initialize();
+        Ads::CorvelAdsManager::Initialize(state.Initialized);
         Corvel::OnInitializationCompleted.Invoke(false);
         return;
     }
@@ -94,15 +86,15 @@ void OnDownloadConfigCompleted(const ConfigurationDownloader::DownloadConfigResu
     if (parsed) {
         // The registry reads "show_type" and the run lengths through the metadata, so the
         // configuration has to be in place first.
-        state.AdsNetworksSystem =
-            std::make_unique<AdsNetworks::AdsNetworksSystem>(state.Configuration->AdsNetworks);
+        state.AdsNetworksSystem = std::make_unique<AdsNetworks::AdsNetworksSystem>(
+            state.Configuration->AdsNetworks, Reader());
         StartContent(state);
         Logger::Info("successfully initialized");
         state.Initialized = true;
     } else {
         Logger::Error("couldn't parse configuration json object!");
     }
-    Ads::CorvelAdsManager::Initialize();
+    Ads::CorvelAdsManager::Initialize(state.Initialized);
     Corvel::OnInitializationCompleted.Invoke(parsed);
 }
 
@@ -111,14 +103,6 @@ void OnGdprButtonPressed(int buttonIndex) {
     if (buttonIndex == 0) {
         Utils::UrlOpener::Open(CorvelSettings::PrivacyPolicyURL());
     }
-}
-
-const std::vector<Config::MetadataEntry>* Metadata() {
-    const State& state = Current();
-    if (!state.Configuration || !state.Configuration->Metadata) {
-        return nullptr;
-    }
-    return &*state.Configuration->Metadata;
 }
 
 // A relative path of plain segments: nothing that could climb out of the host's folder or be
@@ -173,11 +157,15 @@ bool Corvel::DebugMode() {
 }
 
 CorvelDataDownloader* Corvel::DataDownloader() {
-    return HostObject(Current().DataDownloader, "[CorvelDataDownloader]");
+    return CorvelDataDownloader::Shared();
 }
 
 CorvelCoroutineRunner* Corvel::CoroutineRunner() {
-    return HostObject(Current().CoroutineRunner, "[CorvelCoroutineRunner]");
+    return CorvelCoroutineRunner::Shared();
+}
+
+const Config::MetadataReader& Corvel::Metadata() {
+    return Reader();
 }
 
 std::string Corvel::AppKey() {
@@ -207,6 +195,7 @@ bool Corvel::CrossPromoInitialized() {
 bool Corvel::Initialize(const std::string& appKey, bool debugMode) {
     State& state = Current();
     state.DebugMode = debugMode;
+    Ads::CorvelAdsManager::Connect(Reader(), state.AdsNetworksSystem);
     if (!state.SubscribedToConfig) {
         // Once: a second start-up must not hear each result twice.
         state.SubscribedToConfig = true;
@@ -233,18 +222,11 @@ bool Corvel::ShowGdprWindow() {
 }
 
 bool Corvel::HasMetadataKey(const std::string& key) {
-    return GetMetadataValueRaw(key).has_value();
+    return Reader().HasKey(key);
 }
 
 std::optional<std::string> Corvel::GetMetadataValueRaw(const std::string& key) {
-    if (const auto* metadata = Metadata()) {
-        for (const auto& entry : *metadata) {
-            if (entry.Key == key) {
-                return entry.Value;
-            }
-        }
-    }
-    return std::nullopt;
+    return Reader().GetRaw(key);
 }
 
 void Corvel::SetMetadataValue(const std::string& key, const std::string& value) {
@@ -333,12 +315,7 @@ std::string Corvel::GetUrlFromFilePath(const std::string& filePath) {
 }
 
 void Corvel::ResetState() {
-    State& state = Current();
-    Engine::Ref<CorvelDataDownloader> downloader = state.DataDownloader;
-    Engine::Ref<CorvelCoroutineRunner> runner = state.CoroutineRunner;
-    state = State{};
-    state.DataDownloader = downloader;
-    state.CoroutineRunner = runner;
+    Current() = State{};
     Utils::Logger::EnableInfos = true;
     Utils::Logger::EnableErrors = true;
     OnInitializationCompleted.Reset();

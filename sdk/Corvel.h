@@ -12,8 +12,8 @@
 
 #include "platform/engine/Event.h"
 #include "sdk/ads/SupportedAds.h"
+#include "sdk/config/MetadataReader.h"
 #include "sdk/content/ContentAsset.h"
-#include "sdk/utils/Invariant.h"
 #include "sdk/utils/Logger.h"
 
 namespace corvel {
@@ -40,6 +40,8 @@ public:
     // The SDK's host objects, created hidden and surviving scene changes on first use.
     static CorvelDataDownloader* DataDownloader();
     static CorvelCoroutineRunner* CoroutineRunner();
+    // The current configuration's metadata, as the SDK's parts read it.
+    static const Config::MetadataReader& Metadata();
     // The configuration's application key; empty while there is no configuration.
     static std::string AppKey();
     static std::vector<SupportedAdsType> SupportedAdsTypes();
@@ -74,20 +76,10 @@ public:
     // the latter with an error line.
     template <typename T>
     static T GetMetadataValue(const std::string& key, T defaultValue) {
-        const auto raw = GetMetadataValueRaw(key);
-        if (!raw) {
-            return defaultValue;
-        }
-        T value{};
-        std::string error;
-        if (!Utils::Invariant::TryParse(*raw, value, error)) {
-            Utils::Logger::Error("GetMetadataValue converting error: " + error);
-            return defaultValue;
-        }
-        return value;
+        return Metadata().Get(key, defaultValue);
     }
     static std::string GetMetadataValue(const std::string& key, const char* defaultValue) {
-        return GetMetadataValue<std::string>(key, defaultValue);
+        return Metadata().Get(key, defaultValue);
     }
     // Replaces the first entry with that key or appends one, in memory only; nothing without
     // a parsed configuration.

@@ -3,11 +3,17 @@
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Object.h"
 #include "platform/net/Http.h"
+#include "sdk/utils/HostObject.h"
 #include "sdk/utils/Logger.h"
 
 namespace corvel {
 
 LUGORA_REGISTER_COMPONENT(CorvelDataDownloader);
+
+CorvelDataDownloader* CorvelDataDownloader::Shared() {
+    static Engine::Ref<CorvelDataDownloader> downloader;
+    return Utils::HostObject(downloader, "[CorvelDataDownloader]");
+}
 
 void CorvelDataDownloader::Download(const std::string& dataId, const std::string& url) {
     Utils::Logger::Info("Downloading from: " + url);

@@ -1,6 +1,6 @@
 // The SDK's one shared downloader: fetches a URL and announces every finished download, with
 // the data id its caller chose, to all subscribers. Lives on a hidden object that survives
-// scene changes (Corvel::DataDownloader()).
+// scene changes.
 #pragma once
 
 #include <optional>
@@ -20,6 +20,9 @@ public:
         std::optional<std::vector<unsigned char>> Data;
         bool Success = false;
     };
+
+    // The one downloader of the process, "[CorvelDataDownloader]", created on first use.
+    static CorvelDataDownloader* Shared();
 
     // Raised on the main loop once per finished download, successful or not, in the order the
     // downloads finish.

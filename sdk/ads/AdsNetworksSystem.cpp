@@ -50,13 +50,14 @@ const AdsNetworkInfo* AdsNetworksSystem::AdsNetworksGroup::Find(
     return it == Networks.end() ? nullptr : &*it;
 }
 
-AdsNetworksSystem::AdsNetworksSystem(std::vector<AdsNetworkInfo> networks) {
+AdsNetworksSystem::AdsNetworksSystem(std::vector<AdsNetworkInfo> networks,
+                                     const Config::MetadataReader& metadata) {
     std::map<std::int32_t, AdsNetworksGroup*> byTypeId;
     for (const auto& network : networks) {
         AdsNetworksGroup*& group = byTypeId[network.TypeId];
         if (group == nullptr) {
             _groups.push_back(std::make_unique<AdsNetworksGroup>(
-                network.TypeId, network.TypeName, AdsShowBehaviourFactory::Create()));
+                network.TypeId, network.TypeName, AdsShowBehaviourFactory::Create(metadata)));
             group = _groups.back().get();
         }
         group->Networks.push_back(network);

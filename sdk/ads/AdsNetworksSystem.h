@@ -11,6 +11,7 @@
 #include "sdk/ads/IAdsShowBehaviour.h"
 #include "sdk/ads/SupportedAds.h"
 #include "sdk/config/Configuration.h"
+#include "sdk/config/MetadataReader.h"
 
 namespace corvel::AdsNetworks {
 
@@ -40,8 +41,9 @@ public:
     };
 
     // Creates one behaviour per ad type through AdsShowBehaviourFactory, which reads the
-    // metadata, so the configuration must be in place first.
-    explicit AdsNetworksSystem(std::vector<AdsNetworkInfo> networks);
+    // metadata, so the configuration must be in place first; `metadata` must outlive the
+    // registry.
+    AdsNetworksSystem(std::vector<AdsNetworkInfo> networks, const Config::MetadataReader& metadata);
 
     const std::vector<SupportedAdsType>& SupportedAdsTypes() const { return _supportedAdsTypes; }
     const std::vector<SupportedAdsNetwork>& SupportedAdsNetworks() const {

@@ -1,6 +1,5 @@
 #include "sdk/ads/AdsShowBehaviourFactory.h"
 
-#include "sdk/Corvel.h"
 #include "sdk/CorvelSettings.h"
 #include "sdk/ads/AdsShowBehaviourRandom.h"
 #include "sdk/ads/AdsShowBehaviourWeightIsPriority.h"
@@ -9,12 +8,13 @@
 
 namespace corvel::AdsNetworks {
 
-std::unique_ptr<IAdsShowBehaviour> AdsShowBehaviourFactory::Create() {
-    switch (Corvel::GetMetadataValue(CorvelSettings::AdsBehaviourKey, 0)) {
+std::unique_ptr<IAdsShowBehaviour> AdsShowBehaviourFactory::Create(
+    const Config::MetadataReader& metadata) {
+    switch (metadata.Get(CorvelSettings::AdsBehaviourKey, 0)) {
         case 1:
             return std::make_unique<AdsShowBehaviourWeightIsPriority>();
         case 2:
-            return std::make_unique<AdsShowBehaviourWeightIsPriorityAndSpecified>();
+            return std::make_unique<AdsShowBehaviourWeightIsPriorityAndSpecified>(metadata);
         case 3:
             return std::make_unique<AdsShowBehaviourWeightIsPriorityAndForce>();
         default:

@@ -5,12 +5,14 @@
 #include <memory>
 
 #include "sdk/ads/IAdsShowBehaviour.h"
+#include "sdk/config/MetadataReader.h"
 
 namespace corvel::AdsNetworks {
 
 class AdsShowBehaviourFactory {
 public:
-    static std::unique_ptr<IAdsShowBehaviour> Create();
+    // `metadata` must outlive the behaviour, which may read it on every pick.
+    static std::unique_ptr<IAdsShowBehaviour> Create(const Config::MetadataReader& metadata);
 };
 
 }  // namespace corvel::AdsNetworks

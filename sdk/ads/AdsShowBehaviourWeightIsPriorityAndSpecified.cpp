@@ -1,6 +1,5 @@
 #include "sdk/ads/AdsShowBehaviourWeightIsPriorityAndSpecified.h"
 
-#include "sdk/Corvel.h"
 #include "sdk/ads/WeightOrder.h"
 
 namespace corvel::AdsNetworks {
@@ -40,7 +39,7 @@ void AdsShowBehaviourWeightIsPriorityAndSpecified::StackUpdated() {
         return;
     }
     const std::string& name = _networksStacks.back().NetworkName;
-    _currentNetworkLeft = Corvel::HasMetadataKey(name) ? Corvel::GetMetadataValue(name, 0) : 1;
+    _currentNetworkLeft = _metadata->HasKey(name) ? _metadata->Get(name, 0) : 1;
 }
 
 void AdsShowBehaviourWeightIsPriorityAndSpecified::GenerateStackIfNeed() {

@@ -6,11 +6,16 @@
 #include <cstdint>
 
 #include "sdk/ads/IAdsShowBehaviour.h"
+#include "sdk/config/MetadataReader.h"
 
 namespace corvel::AdsNetworks {
 
 class AdsShowBehaviourWeightIsPriorityAndSpecified : public IAdsShowBehaviour {
 public:
+    // Reads the run lengths from `metadata`, which must outlive the behaviour.
+    explicit AdsShowBehaviourWeightIsPriorityAndSpecified(const Config::MetadataReader& metadata)
+        : _metadata(&metadata) {}
+
     void Initialize(std::vector<AdsNetworkInfo> networks) override;
     void ReportNetworkSuccess(const AdsNetworkInfo&) override {}
     // Hands over to the next network, whichever network the report names.
@@ -24,6 +29,7 @@ private:
     void GenerateStackIfNeed();
     void PopTop();
 
+    const Config::MetadataReader* _metadata;
     std::vector<AdsNetworkInfo> _networks;
     std::int32_t _currentNetworkLeft = 0;
     // The back is the top: the sorted networks pushed from the heaviest to the lightest.

@@ -1,10 +1,10 @@
 #include "sdk/ads/CorvelAdsManager.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
 #include "platform/engine/Time.h"
-#include "sdk/Corvel.h"
 #include "sdk/CorvelSettings.h"
 #include "sdk/ads/AdsManager.h"
 #include "sdk/utils/Logger.h"
@@ -34,15 +34,69 @@ State& Current() {
     return state;
 }
 
+// The facade's parts this layer reads; wiring, not state, so a reset keeps it.
+struct Sources {
+    const Config::MetadataReader* Metadata = nullptr;
+    const std::unique_ptr<AdsNetworks::AdsNetworksSystem>* Registry = nullptr;
+};
+
+Sources& Connected() {
+    static Sources sources;
+    return sources;
+}
+
+bool HasMetadataKey(const std::string& key) {
+    const Config::MetadataReader* metadata = Connected().Metadata;
+    return metadata && metadata->HasKey(key);
+}
+
+int GetMetadataValue(const std::string& key, int defaultValue) {
+    const Config::MetadataReader* metadata = Connected().Metadata;
+    return metadata ? metadata->Get(key, defaultValue) : defaultValue;
+}
+
+AdsNetworks::AdsNetworksSystem* Registry() {
+    const auto* registry = Connected().Registry;
+    return registry ? registry->get() : nullptr;
+}
+
+// Without a registry the answers are those of an empty one, without its error lines.
+std::string NextAdNetworkName(const std::string& adType) {
+    AdsNetworks::AdsNetworksSystem* registry = Registry();
+    return registry ? registry->NextAdNetworkForType(adType).NetworkName
+                    : AdsNetworks::SupportedAdsNetwork::Empty().NetworkName;
+}
+
+void ReportAdNetworkSuccess(const std::string& adType, const std::string& name) {
+    if (AdsNetworks::AdsNetworksSystem* registry = Registry()) {
+        registry->ReportAdNetworkSuccess(adType, name);
+    }
+}
+
+void ReportAdNetworkFail(const std::string& adType, const std::string& name) {
+    if (AdsNetworks::AdsNetworksSystem* registry = Registry()) {
+        registry->ReportAdNetworkFail(adType, name);
+    }
+}
+
+bool IsAdTypeSupported(const std::string& adType) {
+    const AdsNetworks::AdsNetworksSystem* registry = Registry();
+    if (!registry) {
+        return false;
+    }
+    const auto& types = registry->SupportedAdsTypes();
+    return std::any_of(types.begin(), types.end(),
+                       [&](const auto& type) { return type.TypeName == adType; });
+}
+
 float GetInterstitialDelay(const std::string& location) {
     const std::string placementKey =
         CorvelSettings::Format(CorvelSettings::InterstitialDelayKeyLocationTemplate, location);
-    if (Corvel::HasMetadataKey(placementKey)) {
-        return static_cast<float>(Corvel::GetMetadataValue(placementKey, 0));
+    if (HasMetadataKey(placementKey)) {
+        return static_cast<float>(GetMetadataValue(placementKey, 0));
     }
-    if (Corvel::HasMetadataKey(CorvelSettings::InterstitialDelayKey)) {
-        return static_cast<float>(
-            Corvel::GetMetadataValue(CorvelSettings::InterstitialDelayKey, 0));
+    if (HasMetadataKey(CorvelSettings::InterstitialDelayKey)) {
+        return static_cast<float>(GetMetadataValue(CorvelSettings::InterstitialDelayKey, 0));
     }
     return CorvelSettings::DefaultInterstitialDelay;
 }
@@ -99,13 +153,13 @@ template <typename Network, typename Show>
 bool ShowThroughRegistry(const std::string& adType, const std::vector<Network*>* networks,
                          Show show) {
     for (int attempt = 0; attempt < MaxAttempts; ++attempt) {
-        const std::string name = Corvel::NextAdNetworkForType(adType).NetworkName;
+        const std::string name = NextAdNetworkName(adType);
         Network* network = GetNetworkByName(networks, name);
         if (network && show(*network)) {
-            Corvel::ReportAdNetworkSuccess(adType, name);
+            ReportAdNetworkSuccess(adType, name);
             return true;
         }
-        Corvel::ReportAdNetworkFail(adType, name);
+        ReportAdNetworkFail(adType, name);
         Logger::Error("Cant show " + name);
     }
     return false;
@@ -115,7 +169,9 @@ bool ShowThroughRegistry(const std::string& adType, const std::vector<Network*>*
 template <typename Network, typename Has>
 bool AnyConfiguredNetworkHas(const std::string& adType, const std::vector<Network*>* networks,
                              Has has) {
-    const auto configured = Corvel::GetSupportedAdsNetworksForType(adType);
+    const AdsNetworks::AdsNetworksSystem* registry = Registry();
+    const auto configured =
+        registry ? registry->GetSupportedAdsNetworksForType(adType) : std::nullopt;
     if (!configured) {
         return false;
     }
@@ -153,13 +209,18 @@ const std::map<std::string, float>& CorvelAdsManager::NextInterstitialsTimesMap(
     return Current().nextInterstitialsTimes;
 }
 
-void CorvelAdsManager::Initialize() {
+void CorvelAdsManager::Connect(const Config::MetadataReader& metadata,
+                               const std::unique_ptr<AdsNetworks::AdsNetworksSystem>& registry) {
+    Connected() = {&metadata, &registry};
+}
+
+void CorvelAdsManager::Initialize(bool sdkInitialized) {
     AdsManager::Initialize();
     State& state = Current();
     if (state.initialized) {
         return;
     }
-    if (!Corvel::Initialized()) {
+    if (!sdkInitialized) {
         Logger::Error("corvel plugin is not initialized! Call Corvel.Initialize first.");
         return;
     }
@@ -181,7 +242,7 @@ bool CorvelAdsManager::ShowInterstitial(const AdCallback& onCompleted, const AdC
         Logger::Info("CorvelAdsManager is not initialized!");
         return ShowDefaultInterstitial(onCompleted, onFailed, DefaultLocation);
     }
-    if (!Corvel::IsAdTypeSupported(CorvelSettings::InterstitialAdTypeString)) {
+    if (!IsAdTypeSupported(CorvelSettings::InterstitialAdTypeString)) {
         LogNotEnabled(CorvelSettings::InterstitialAdTypeString);
         RunIfGiven(onFailed);
         return false;
@@ -223,7 +284,7 @@ bool CorvelAdsManager::CanShowInterstitial(const std::string& location) {
         // The first-boot value is a game time, counted from the application's start.
         const float first = GetInterstitialDelay(location) < 0.0f
                                 ? Never
-                                : static_cast<float>(Corvel::GetMetadataValue(
+                                : static_cast<float>(GetMetadataValue(
                                       CorvelSettings::InterstitialFirstBootKey, DefaultFirstBoot));
         entry = times.emplace(location, first).first;
     }
@@ -241,7 +302,7 @@ bool CorvelAdsManager::ShowRewardedVideo(const AdCallback& onCompleted,
         Logger::Info("CorvelManager is not initialized!");
         return AdsManager::ShowRewardedVideo(onCompleted, onFailed);
     }
-    if (!Corvel::IsAdTypeSupported(CorvelSettings::RewardedAdTypeString)) {
+    if (!IsAdTypeSupported(CorvelSettings::RewardedAdTypeString)) {
         LogNotEnabled(CorvelSettings::RewardedAdTypeString);
         return false;
     }

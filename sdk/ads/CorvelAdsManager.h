@@ -5,10 +5,13 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 
 #include "sdk/ads/AdsNetworkType.h"
+#include "sdk/ads/AdsNetworksSystem.h"
 #include "sdk/ads/IAdsNetwork.h"
+#include "sdk/config/MetadataReader.h"
 
 namespace corvel::Ads {
 
@@ -20,9 +23,15 @@ public:
     // Per placement, the game time from which its next interstitial may show; -1 is never.
     static const std::map<std::string, float>& NextInterstitialsTimesMap();
 
+    // What this layer reads from the SDK: the configuration's metadata, and the slot that
+    // holds the network registry once a configuration has parsed. Both are kept by the
+    // facade, which connects them before its first start-up; unconnected, every metadata key
+    // is absent and there is no registry.
+    static void Connect(const Config::MetadataReader& metadata,
+                        const std::unique_ptr<AdsNetworks::AdsNetworksSystem>& registry);
     // Called by the facade at the end of every start-up: initializes AdsManager, and this
-    // layer too when a configuration was parsed.
-    static void Initialize();
+    // layer too once the SDK has parsed a configuration.
+    static void Initialize(bool sdkInitialized);
     // Binds a network name to an adapter class; a name already bound keeps its first class.
     static void SetIdForAd(const std::string& id, const AdsNetworkType& type);
 

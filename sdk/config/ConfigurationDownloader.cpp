@@ -1,7 +1,6 @@
 #include "sdk/config/ConfigurationDownloader.h"
 
 #include "platform/engine/Object.h"
-#include "sdk/Corvel.h"
 #include "sdk/CorvelSettings.h"
 #include "sdk/config/ConfigurationBackup.h"
 #include "sdk/utils/Logger.h"
@@ -29,7 +28,7 @@ void ConfigurationDownloader::Download(const std::string& appKey) {
 }
 
 void ConfigurationDownloader::DownloadFromUrl(const std::string& url) {
-    CorvelDataDownloader* downloader = Corvel::DataDownloader();
+    CorvelDataDownloader* downloader = CorvelDataDownloader::Shared();
     Subscription& subscription = Current();
     if (subscription.Downloader.Get() != downloader) {
         // First download, or the downloader was rebuilt and took its subscribers with it.

@@ -1,14 +1,14 @@
 #include "sdk/content/ContentDownloader.h"
 
 #include <algorithm>
+#include <utility>
 
-#include "sdk/Corvel.h"
 #include "sdk/utils/Logger.h"
 
 namespace corvel::Content {
 
-ContentDownloader::ContentDownloader() {
-    Subscribe(Corvel::DataDownloader());
+ContentDownloader::ContentDownloader(FileUrl fileUrl) : _fileUrl(std::move(fileUrl)) {
+    Subscribe(CorvelDataDownloader::Shared());
 }
 
 ContentDownloader::~ContentDownloader() {
@@ -28,14 +28,14 @@ void ContentDownloader::DownloadAsset(const Config::ContentEntry& entry) {
         OnAssetDownloadCompleted.Invoke(CreateContentAsset(entry, std::nullopt), true);
         return;
     }
-    CorvelDataDownloader* downloader = Corvel::DataDownloader();
+    CorvelDataDownloader* downloader = CorvelDataDownloader::Shared();
     if (_dataDownloader.Get() != downloader) {
         // The host object was rebuilt (a scene teardown) and took the subscription with it.
         _downloadingContent.clear();
         Subscribe(downloader);
     }
     _downloadingContent.push_back(entry);
-    downloader->Download(entry.Name, Corvel::GetUrlFromFilePath(entry.FilePath));
+    downloader->Download(entry.Name, _fileUrl(entry.FilePath));
 }
 
 ContentAsset ContentDownloader::CreateContentAsset(const Config::ContentEntry& entry,

@@ -2,6 +2,7 @@
 // finished download into an asset. Videos are never downloaded: their record is enough.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,8 +17,11 @@ namespace corvel::Content {
 
 class ContentDownloader {
 public:
+    // The address of a file on the content host; empty for a path that may not be fetched.
+    using FileUrl = std::function<std::string(const std::string& filePath)>;
+
     // Listens to the shared downloader for as long as it lives.
-    ContentDownloader();
+    explicit ContentDownloader(FileUrl fileUrl);
     ~ContentDownloader();
     ContentDownloader(const ContentDownloader&) = delete;
     ContentDownloader& operator=(const ContentDownloader&) = delete;
@@ -39,6 +43,7 @@ private:
     // Entries whose file was requested and has not arrived yet, in request order. Only these
     // are answered: other downloads of the SDK share the downloader and are none of ours.
     std::vector<Config::ContentEntry> _downloadingContent;
+    FileUrl _fileUrl;
     Engine::Ref<CorvelDataDownloader> _dataDownloader;
     Engine::Event<const CorvelDataDownloader::DownloadedData&>::Token _subscription = 0;
 };

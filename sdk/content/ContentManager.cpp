@@ -6,8 +6,9 @@
 
 namespace corvel::Content {
 
-ContentManager::ContentManager(std::optional<std::vector<Config::ContentEntry>> content)
-    : _content(std::move(content)) {
+ContentManager::ContentManager(std::optional<std::vector<Config::ContentEntry>> content,
+                               ContentDownloader::FileUrl fileUrl)
+    : _content(std::move(content)), _downloader(std::move(fileUrl)) {
     OnContentDownloaded.Add([this] { _isReady = true; });
 }
 

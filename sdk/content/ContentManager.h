@@ -19,8 +19,9 @@ namespace corvel::Content {
 class ContentManager {
 public:
     // Loads the stored assets at once; `content` is absent when the configuration has no
-    // content list, which empties the store.
-    explicit ContentManager(std::optional<std::vector<Config::ContentEntry>> content);
+    // content list, which empties the store. Files are fetched from `fileUrl`'s addresses.
+    ContentManager(std::optional<std::vector<Config::ContentEntry>> content,
+                   ContentDownloader::FileUrl fileUrl);
     ContentManager(const ContentManager&) = delete;
     ContentManager& operator=(const ContentManager&) = delete;
 

@@ -32,7 +32,8 @@ protected:
 TEST_F(Registry, GroupsNetworksByTypeIdInOrderOfFirstAppearance) {
     ShowType("1");
     AdsNetworksSystem registry({Net(1, 1, "one", "interstitial"), Net(2, 2, "two", "video"),
-                                Net(2, 1, "two again", "rewarded?")});
+                                Net(2, 1, "two again", "rewarded?")},
+                               Corvel::Metadata());
 
     EXPECT_EQ((std::vector<SupportedAdsType>{{1, "interstitial"}, {2, "video"}}),
               registry.SupportedAdsTypes());
@@ -48,7 +49,7 @@ TEST_F(Registry, GroupsNetworksByTypeIdInOrderOfFirstAppearance) {
 }
 
 TEST_F(Registry, EmptyRegistryNamesNoNetworkAndSaysWhy) {
-    AdsNetworksSystem registry({});
+    AdsNetworksSystem registry({}, Corvel::Metadata());
     EXPECT_TRUE(registry.SupportedAdsTypes().empty());
     EXPECT_EQ(SupportedAdsNetwork::Empty(), registry.NextAdNetworkForType(1));
     EXPECT_EQ(SupportedAdsNetwork::Empty(), registry.NextAdNetworkForType("interstitial"));
@@ -65,7 +66,8 @@ TEST_F(Registry, EmptyRegistryNamesNoNetworkAndSaysWhy) {
 TEST_F(Registry, LookupsByNameUseTheEarlierOfTwoGroupsWithOneName) {
     ShowType("1");
     AdsNetworksSystem registry(
-        {Net(1, 10, "early", "interstitial"), Net(2, 20, "late", "interstitial")});
+        {Net(1, 10, "early", "interstitial"), Net(2, 20, "late", "interstitial")},
+        Corvel::Metadata());
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ((SupportedAdsNetwork{1, "early"}), registry.NextAdNetworkForType("interstitial"));
     }
@@ -74,9 +76,10 @@ TEST_F(Registry, LookupsByNameUseTheEarlierOfTwoGroupsWithOneName) {
 
 TEST_F(Registry, EachTypeAdvancesItsOwnBehaviour) {
     ShowType("1");
-    AdsNetworksSystem registry({Net(1, 1, "i10", "interstitial", 10),
-                                Net(2, 1, "i5", "interstitial", 5), Net(1, 2, "v10", "video", 10),
-                                Net(2, 2, "v5", "video", 5)});
+    AdsNetworksSystem registry(
+        {Net(1, 1, "i10", "interstitial", 10), Net(2, 1, "i5", "interstitial", 5),
+         Net(1, 2, "v10", "video", 10), Net(2, 2, "v5", "video", 5)},
+        Corvel::Metadata());
     EXPECT_EQ("i10", registry.NextAdNetworkForType("interstitial").NetworkName);
     EXPECT_EQ("i5", registry.NextAdNetworkForType("interstitial").NetworkName);
     EXPECT_EQ("v10", registry.NextAdNetworkForType("video").NetworkName);
@@ -85,7 +88,8 @@ TEST_F(Registry, EachTypeAdvancesItsOwnBehaviour) {
 TEST_F(Registry, ReportsReachTheTypesBehaviourForKnownNetworksOnly) {
     ShowType("3");
     AdsNetworksSystem registry(
-        {Net(1, 1, "heavy", "interstitial", 5), Net(2, 1, "light", "interstitial", 1)});
+        {Net(1, 1, "heavy", "interstitial", 5), Net(2, 1, "light", "interstitial", 1)},
+        Corvel::Metadata());
     EXPECT_EQ("light", registry.NextAdNetworkForType(1).NetworkName);
     registry.ReportAdNetworkFail("interstitial", "");         // the empty network: nothing
     registry.ReportAdNetworkFail("interstitial", "unknown");  // not in the group: nothing
@@ -102,7 +106,7 @@ TEST_F(Registry, FailedPickIsReportedAsAnUnknownType) {
     for (const char* showType : {"0", "2"}) {
         ShowType(showType);
         Corvel::SetMetadataValue("zero", "0");
-        AdsNetworksSystem registry({Net(1, 1, "zero", "interstitial", 0)});
+        AdsNetworksSystem registry({Net(1, 1, "zero", "interstitial", 0)}, Corvel::Metadata());
         EXPECT_EQ(SupportedAdsNetwork::Empty(), registry.NextAdNetworkForType("interstitial"))
             << showType;
         EXPECT_EQ((std::vector<std::string>{Prefixed(ById)}), log.Messages()) << showType;

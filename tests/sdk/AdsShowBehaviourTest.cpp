@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/engine/Random.h"
@@ -35,7 +36,12 @@ std::string Picks(IAdsShowBehaviour& behaviour, int count) {
 
 template <typename Behaviour>
 std::unique_ptr<Behaviour> Make(std::vector<AdsNetworkInfo> networks) {
-    auto behaviour = std::make_unique<Behaviour>();
+    std::unique_ptr<Behaviour> behaviour;
+    if constexpr (std::is_constructible_v<Behaviour, const corvel::Config::MetadataReader&>) {
+        behaviour = std::make_unique<Behaviour>(Corvel::Metadata());
+    } else {
+        behaviour = std::make_unique<Behaviour>();
+    }
     behaviour->Initialize(std::move(networks));
     return behaviour;
 }
@@ -177,15 +183,18 @@ TEST_F(ShowBehaviour, FactoryChoosesByShowType) {
             return "random";
         return "?";
     };
-    EXPECT_EQ("random", kind(*AdsShowBehaviourFactory::Create()));  // no configuration yet
+    EXPECT_EQ("random",
+              kind(*AdsShowBehaviourFactory::Create(Corvel::Metadata())));  // no configuration yet
 
     StartWithMetadata("[]");
-    EXPECT_EQ("random", kind(*AdsShowBehaviourFactory::Create()));  // no "show_type"
+    EXPECT_EQ("random",
+              kind(*AdsShowBehaviourFactory::Create(Corvel::Metadata())));  // no "show_type"
     for (const Case& c : {Case{"1", "priority"}, Case{"2", "specified"}, Case{"3", "force"},
                           Case{"0", "random"}, Case{"7", "random"}, Case{"two", "random"}}) {
         log.Clear();
         Corvel::SetMetadataValue("show_type", c.value);
-        EXPECT_EQ(c.expected, kind(*AdsShowBehaviourFactory::Create())) << c.value;
+        EXPECT_EQ(c.expected, kind(*AdsShowBehaviourFactory::Create(Corvel::Metadata())))
+            << c.value;
         EXPECT_EQ(std::string(c.value) == "two", !log.Entries().empty()) << c.value;
     }
 }

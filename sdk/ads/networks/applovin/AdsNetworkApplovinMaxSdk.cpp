@@ -6,7 +6,6 @@
 #include "platform/engine/Content.h"
 #include "platform/services/applovin/MaxSdk.h"
 #include "platform/services/applovin/MaxSdkCallbacks.h"
-#include "sdk/Corvel.h"
 #include "sdk/CorvelCoroutineRunner.h"
 #include "sdk/utils/Logger.h"
 
@@ -298,7 +297,7 @@ void AdsNetworkApplovinMaxSdk::ReloadAfterFailure(AdsUnits unit) {
     const std::size_t slot = Slot(unit);
     const float delay = ReloadDelaySeconds(++_loadFailures[slot]);
     StopReload(unit);
-    CorvelCoroutineRunner* runner = Corvel::CoroutineRunner();
+    CorvelCoroutineRunner* runner = CorvelCoroutineRunner::Shared();
     _reloads[slot] = {runner, runner->StartRoutine(LoadAfter(delay, unit))};
 }
 
