@@ -1,12 +1,11 @@
 #include "app/Game.h"
 
-#include "app/GameData.h"
+#include "gameplay/GameData.h"
 #include "gameplay/levels/LevelSpawner.h"
 #include "gameplay/levels/LevelsManager.h"
 #include "localization/LocalizationSystem.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/storage/Prefs.h"
@@ -42,6 +41,7 @@ void Game::Fields(Engine::FieldVisitor& v) {
     v.Field("_mainCamera", _mainCamera);
     v.Field("_levelsManager", _levelsManager);
     v.Field("_spriteColorMaterial", _spriteColorMaterial);
+    v.Field("_levelSpawner", _levelSpawner);
 }
 
 void Game::OnEnable() {
@@ -64,12 +64,6 @@ void Game::OnEnable() {
     corvel::Corvel::Initialize(corvel::CorvelSettings::AppKey(), false);
 }
 
-void Game::ShowLeaderboards() {
-    if (GameCenter) {
-        GameCenter->ShowLeadersBoards();
-    }
-}
-
 void Game::Start() {
     if (Engine::Prefs::HasKey(FirstBootKey)) {
         if (auto* master = MasterCanvas()) {
@@ -89,9 +83,10 @@ void Game::StartLevel(int index) {
     if (auto* master = MasterCanvas()) {
         master->Show("Gameplay");
     }
-    if (auto* spawner =
-            Engine::Scene::Active().FindObjectOfType<Gameplay::Levels::LevelSpawner>()) {
+    if (auto* spawner = _levelSpawner.Get()) {
         spawner->Spawn(index);
+    } else {
+        Engine::Log::Error("No level spawner to start level " + std::to_string(index));
     }
 }
 

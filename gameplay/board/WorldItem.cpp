@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/Game.h"
+#include "gameplay/GameRoot.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -26,7 +26,7 @@ void WorldItem::Fields(Engine::FieldVisitor& v) {
 }
 
 void WorldItem::OnEnable() {
-    const std::string& material = Main::Game::SpriteColorMaterial();
+    const std::string& material = Main::GameRoot::SpriteColorMaterial();
     if (!material.empty() && _spriteRenderer) {
         _spriteRenderer->Material = material;
     }

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
-#include "app/Game.h"
+#include "gameplay/GameRoot.h"
 #include "gameplay/levels/LevelsManager.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Log.h"
@@ -43,10 +43,12 @@ void PopIn(Engine::Transform& transform) {
 
 void LevelSpawner::Fields(Engine::FieldVisitor& v) {
     v.Field("_hintButton", _hintButton);
+    v.Field("_mainCamera", _mainCamera);
+    v.Field("_levelsManager", _levelsManager);
 }
 
 void LevelSpawner::Spawn(int levelIndex) {
-    LevelsManager* levels = Main::Game::Levels();
+    LevelsManager* levels = _levelsManager.Get();
     if (!levels) {
         Engine::Log::Error("No level store to spawn level " + std::to_string(levelIndex) + " from");
         return;
@@ -86,9 +88,9 @@ Engine::Routine LevelSpawner::DelayedSpawnLevel(Level level, float delay) {
 }
 
 void LevelSpawner::SetCameraSize(const Level& level) {
-    if (Engine::Camera* camera = Main::Game::MainCamera()) {
+    if (Engine::Camera* camera = _mainCamera.Get()) {
         camera->OrthographicSize =
-            level.CameraOrthographicSize * (Main::Game::IsIPhoneX() ? 1.25f : 1.0f);
+            level.CameraOrthographicSize * (Main::GameRoot::IsIPhoneX() ? 1.25f : 1.0f);
     }
 }
 

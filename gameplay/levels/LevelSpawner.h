@@ -11,7 +11,13 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
 
+namespace Engine {
+class Camera;
+}
+
 namespace Gameplay::Levels {
+
+class LevelsManager;
 
 class LevelSpawner : public Engine::Component {
 public:
@@ -44,6 +50,9 @@ private:
 
     // The hint button object, shown for every level but tutorials.
     Engine::Ref<Engine::GameObject> _hintButton;
+    // The camera zoomed to each level, and the store the levels come from.
+    Engine::Ref<Engine::Camera> _mainCamera;
+    Engine::Ref<LevelsManager> _levelsManager;
     Engine::Ref<Bag> _bag;
     std::vector<Engine::Ref<Bag>> _spawnedBags;
     Level _currentLevel;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/GameData.h"
+#include "gameplay/GameData.h"
 #include "gameplay/levels/LevelGenerator.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Log.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/GameData.h"
+#include "gameplay/GameData.h"
 
 namespace Gameplay::Levels {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Game.h"
-#include "app/GameData.h"
+#include "gameplay/GameData.h"
 #include "gameplay/levels/LevelSpawner.h"
 #include "platform/media/audio/AudioMixer.h"
 #include "platform/media/audio/AudioSource.h"

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "app/Game.h"
 #include "gameplay/board/Bag.h"
 #include "gameplay/board/WorldItem.h"
 #include "tests/support/EngineFixture.h"

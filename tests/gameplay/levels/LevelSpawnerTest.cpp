@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "app/Game.h"
 #include "gameplay/levels/LevelSpawner.h"
 #include "platform/render/Camera.h"
 #include "tests/support/ContentFixture.h"
@@ -33,13 +32,12 @@ protected:
         std::string error;
         ASSERT_TRUE(Engine::SceneLoader::LoadSceneJson(Engine::Json::parse(R"({"objects": [
             {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera"}]},
-            {"name": "Game", "components": [{"type": "Game", "_mainCamera": {"ref": "Main Camera", "component": "Camera"}}]},
             {"name": "Hint", "active": true},
-            {"name": "Spawner", "components": [{"type": "LevelSpawner", "_hintButton": {"ref": "Hint"}}]}]})"),
+            {"name": "Spawner", "components": [{"type": "LevelSpawner", "_hintButton": {"ref": "Hint"},
+                "_mainCamera": {"ref": "Main Camera", "component": "Camera"}}]}]})"),
                                                        "scene.json", error))
             << error;
         spawner = Engine::Scene::Active().FindObjectOfType<LevelSpawner>();
-        Engine::Prefs::SetInt("lugora_first_boot", 1);  // no first-boot level of its own
     }
 
     Level::ItemInfo Entry(const char* item, Engine::Vector2 position, float degrees) {

@@ -1,5 +1,6 @@
 // The daily reminder: one local notification 30 minutes after it is scheduled, repeating
 // every day. Once it has ever been scheduled, every start of the game schedules it afresh.
+// It sits with the services because starting a level schedules it.
 #pragma once
 
 #include "platform/engine/Component.h"

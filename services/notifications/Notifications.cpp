@@ -1,4 +1,4 @@
-#include "menu/Notifications.h"
+#include "services/notifications/Notifications.h"
 
 #include <chrono>
 

@@ -2,8 +2,8 @@
 
 #include <chrono>
 
-#include "menu/Notifications.h"
 #include "platform/services/LocalNotifications.h"
+#include "services/notifications/Notifications.h"
 #include "tests/platform/services/ServicesFixture.h"
 
 using Menu::Notifications;
