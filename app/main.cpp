@@ -22,6 +22,7 @@
 #include "platform/media/audio/AudioPlayback.h"
 #include "platform/render/OffscreenTarget.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/services/Application.h"
 #include "platform/services/applovin/MaxOverlay.h"
 #include "platform/storage/DataDir.h"
 #include "platform/storage/Prefs.h"
@@ -47,8 +48,11 @@ void RunHeadless(const Main::CommandLine& options) {
         seconds =
             options.Seconds ? std::max(seconds, *options.ScreenshotAt) : *options.ScreenshotAt;
     }
-    Engine::FrameLoop::RunFor(seconds);
-    while (Engine::RenderSystem::CapturePending()) {
+    while (Engine::Time::GameTimeDouble() + 1e-9 < seconds &&
+           !Engine::Application::QuitRequested()) {
+        Engine::FrameLoop::RunFrame();
+    }
+    while (!Engine::Application::QuitRequested() && Engine::RenderSystem::CapturePending()) {
         Engine::FrameLoop::RunFrame();
     }
 }

@@ -10,7 +10,6 @@
 #include "sdk/ads/AdsNetworksSystem.h"
 #include "sdk/ads/CorvelAdsManager.h"
 #include "sdk/config/ConfigurationDownloader.h"
-#include "sdk/config/ConfigurationParser.h"
 #include "sdk/content/ContentManager.h"
 #include "sdk/crosspromo/CrossPromoManager.h"
 #include "sdk/nativemessages/Messages.h"
@@ -80,9 +79,9 @@ void OnDownloadConfigCompleted(const ConfigurationDownloader::DownloadConfigResu
         Corvel::OnInitializationCompleted.Invoke(false);
         return;
     }
-    Logger::Info(result.ConfigurationJson.ToIndentedText());
-    const bool parsed =
-        Config::ConfigurationParser::Parse(result.ConfigurationJson, *state.Configuration);
+    // The downloader has logged the document and parsed it, and said why when it did not.
+    *state.Configuration = result.Configuration;
+    const bool parsed = result.Parsed;
     if (parsed) {
         // The registry reads "show_type" and the run lengths through the metadata, so the
         // configuration has to be in place first.
@@ -91,8 +90,6 @@ void OnDownloadConfigCompleted(const ConfigurationDownloader::DownloadConfigResu
         StartContent(state);
         Logger::Info("successfully initialized");
         state.Initialized = true;
-    } else {
-        Logger::Error("couldn't parse configuration json object!");
     }
     Ads::CorvelAdsManager::Initialize(state.Initialized);
     Corvel::OnInitializationCompleted.Invoke(parsed);

@@ -2,7 +2,6 @@
 
 #include <SDL_ttf.h>
 
-#include <atomic>
 #include <map>
 #include <utility>
 #include <vector>
@@ -12,11 +11,10 @@
 
 namespace Engine {
 
-struct Font::Data {
-    std::string Path;
-    std::uint64_t Id = 0;
+struct Font::Data : AssetRecord {
     std::vector<unsigned char> Bytes;  // every face reads the file from here
-    std::map<std::pair<int, int>, TTF_Font*> Faces;
+    // Opened on demand by every handle to the font, so shared even behind a const record.
+    mutable std::map<std::pair<int, int>, TTF_Font*> Faces;
 
     Data() = default;
     Data(const Data&) = delete;
@@ -51,11 +49,6 @@ bool InitTtf(std::string& error) {
     return true;
 }
 
-std::map<std::string, std::shared_ptr<Font::Data>>& Cache() {
-    static std::map<std::string, std::shared_ptr<Font::Data>> cache;
-    return cache;
-}
-
 // Decodes one UTF-8 sequence at `i`, advancing it; malformed bytes read as U+FFFD.
 Uint32 NextCodepoint(std::string_view text, size_t& i) {
     const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
@@ -76,39 +69,26 @@ Uint32 NextCodepoint(std::string_view text, size_t& i) {
 
 }  // namespace
 
-Font Font::Load(const std::string& contentPath, std::string& error) {
-    auto& cache = Cache();
-    if (auto it = cache.find(contentPath); it != cache.end()) {
-        return Font(it->second);
-    }
+const Font::Data* Font::Shared() const {
+    return RecordAs<Data>();
+}
+
+std::shared_ptr<AssetRecord> Font::LoadRecord(const std::string& contentPath, std::string& error) {
     if (!InitTtf(error)) {
-        return {};
+        return nullptr;
     }
     auto data = std::make_shared<Data>();
-    data->Path = contentPath;
     if (!Content::ReadBytes(contentPath, data->Bytes) || data->Bytes.empty()) {
         error = contentPath + ": font file not found";
-        return {};
+        return nullptr;
     }
     TTF_Font* probe = data->Open(16);
     if (probe == nullptr) {
         error = contentPath + ": not a TrueType font (" + TTF_GetError() + ")";
-        return {};
+        return nullptr;
     }
     data->Faces[{16, 0}] = probe;
-    static std::atomic<std::uint64_t> nextId{0};
-    data->Id = ++nextId;
-    cache[contentPath] = data;
-    return Font(std::move(data));
-}
-
-Font Font::Load(const std::string& contentPath) {
-    std::string error;
-    Font font = Load(contentPath, error);
-    if (!font) {
-        Log::Error(error);
-    }
-    return font;
+    return data;
 }
 
 Font Font::Default() {
@@ -119,31 +99,23 @@ Font Font::Fallback() {
     return Load(FallbackPath);
 }
 
-const std::string& Font::Path() const {
-    static const std::string none;
-    return _data ? _data->Path : none;
-}
-
-std::uint64_t Font::Id() const {
-    return _data ? _data->Id : 0;
-}
-
 TTF_Font* Font::Face(int pixelSize, int outline) const {
-    if (!_data || pixelSize <= 0) {
+    const Data* data = Shared();
+    if (!data || pixelSize <= 0) {
         return nullptr;
     }
     auto key = std::make_pair(pixelSize, outline);
-    if (auto it = _data->Faces.find(key); it != _data->Faces.end()) {
+    if (auto it = data->Faces.find(key); it != data->Faces.end()) {
         return it->second;
     }
-    TTF_Font* face = _data->Open(pixelSize);
+    TTF_Font* face = data->Open(pixelSize);
     if (face == nullptr) {
         return nullptr;
     }
     if (outline > 0) {
         TTF_SetFontOutline(face, outline);
     }
-    _data->Faces[key] = face;
+    data->Faces[key] = face;
     return face;
 }
 

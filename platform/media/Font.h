@@ -8,12 +8,13 @@
 #include <string_view>
 
 #include "platform/engine/Fields.h"
+#include "platform/media/CachedAsset.h"
 
 typedef struct _TTF_Font TTF_Font;
 
 namespace Engine {
 
-class Font {
+class Font : public CachedAsset<Font> {
 public:
     // Latin-script text.
     static constexpr const char* DefaultPath = "Fonts/Quicksand-Bold.ttf";
@@ -22,17 +23,8 @@ public:
 
     Font() = default;
 
-    // The font of a content file, loaded once and shared; empty with `error` on failure.
-    static Font Load(const std::string& contentPath, std::string& error);
-    // The same, logging the error.
-    static Font Load(const std::string& contentPath);
     static Font Default();
     static Font Fallback();
-
-    explicit operator bool() const { return _data != nullptr; }
-    bool operator==(const Font& other) const { return _data == other._data; }
-    const std::string& Path() const;
-    std::uint64_t Id() const;
 
     // The face at `pixelSize` (an em of that many pixels), drawing glyph outlines `outline`
     // pixels wide when above 0; null when the font cannot be opened at that size.
@@ -44,8 +36,11 @@ public:
     struct Data;
 
 private:
-    explicit Font(std::shared_ptr<Data> data) : _data(std::move(data)) {}
-    std::shared_ptr<Data> _data;
+    friend class CachedAsset<Font>;
+    explicit Font(std::shared_ptr<const AssetRecord> record) : CachedAsset(std::move(record)) {}
+    static std::shared_ptr<AssetRecord> LoadRecord(const std::string& contentPath,
+                                                   std::string& error);
+    const Data* Shared() const;
 };
 
 // Content fields: "Fonts/Quicksand-Bold.ttf", or null for the default font.

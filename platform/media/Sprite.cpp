@@ -3,7 +3,6 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -17,9 +16,7 @@
 
 namespace Engine {
 
-struct Sprite::Data {
-    std::string Path;
-    std::uint64_t Id = 0;
+struct Sprite::Data : AssetRecord {
     bool Vector = false;
     // The SVG document split around its root element's content, so that any transform can
     // be wrapped around the drawing: "<svg ...attributes" and the content.
@@ -46,11 +43,6 @@ struct SpriteSettings {
         v.Field("PixelsPerUnit", PixelsPerUnit);
     }
 };
-
-std::map<std::string, std::shared_ptr<const Sprite::Data>>& Cache() {
-    static std::map<std::string, std::shared_ptr<const Sprite::Data>> cache;
-    return cache;
-}
 
 bool EndsWith(const std::string& text, const char* suffix) {
     std::string s(suffix);
@@ -151,9 +143,14 @@ bool ReadSettings(const std::string& path, SpriteSettings& settings, std::string
     return true;
 }
 
-std::shared_ptr<Sprite::Data> LoadData(const std::string& path, std::string& error) {
+}  // namespace
+
+const Sprite::Data* Sprite::Shared() const {
+    return RecordAs<Data>();
+}
+
+std::shared_ptr<AssetRecord> Sprite::LoadRecord(const std::string& path, std::string& error) {
     auto data = std::make_shared<Sprite::Data>();
-    data->Path = path;
     data->Vector = EndsWith(path, ".svg");
     if (!data->Vector && !EndsWith(path, ".png")) {
         error = path + ": expected an .svg or .png sprite";
@@ -184,64 +181,27 @@ std::shared_ptr<Sprite::Data> LoadData(const std::string& path, std::string& err
     data->Pivot = settings.Pivot;
     data->Border = settings.Border;
     data->PixelsPerUnit = settings.PixelsPerUnit;
-    static std::atomic<std::uint64_t> nextId{0};
-    data->Id = ++nextId;
     return data;
 }
 
-}  // namespace
-
-Sprite Sprite::Load(const std::string& contentPath, std::string& error) {
-    auto& cache = Cache();
-    if (auto it = cache.find(contentPath); it != cache.end()) {
-        return Sprite(it->second);
-    }
-    auto data = LoadData(contentPath, error);
-    if (!data) {
-        return {};
-    }
-    cache[contentPath] = data;
-    return Sprite(std::move(data));
-}
-
-Sprite Sprite::Load(const std::string& contentPath) {
-    std::string error;
-    Sprite sprite = Load(contentPath, error);
-    if (!sprite) {
-        Log::Error(error);
-    }
-    return sprite;
-}
-
-void Sprite::ClearCache() {
-    Cache().clear();
-}
-
-const std::string& Sprite::Path() const {
-    static const std::string none;
-    return _data ? _data->Path : none;
-}
-std::uint64_t Sprite::Id() const {
-    return _data ? _data->Id : 0;
-}
 bool Sprite::IsVector() const {
-    return _data && _data->Vector;
+    return Shared() && Shared()->Vector;
 }
 Vector2 Sprite::NativeSize() const {
-    return _data ? _data->NativeSize : Vector2{};
+    return Shared() ? Shared()->NativeSize : Vector2{};
 }
 float Sprite::PixelsPerUnit() const {
-    return _data ? _data->PixelsPerUnit : DefaultPixelsPerUnit;
+    return Shared() ? Shared()->PixelsPerUnit : DefaultPixelsPerUnit;
 }
 Vector2 Sprite::WorldSize() const {
     return NativeSize() / PixelsPerUnit();
 }
 Vector2 Sprite::Pivot() const {
-    return _data ? _data->Pivot : Vector2{0.5f, 0.5f};
+    return Shared() ? Shared()->Pivot : Vector2{0.5f, 0.5f};
 }
 const SpriteBorder& Sprite::Border() const {
     static const SpriteBorder none;
-    return _data ? _data->Border : none;
+    return Shared() ? Shared()->Border : none;
 }
 
 Rect Sprite::TransformedBounds(Vector2 nativeSize, const SpriteTransform& t) {
@@ -270,13 +230,14 @@ float Sprite::CoarseScale(float scale) {
 }
 
 SurfacePtr Sprite::Rasterize(const SpriteTransform& transform) const {
-    if (!_data) {
+    const Data* data = Shared();
+    if (!data) {
         return nullptr;
     }
-    if (!_data->Vector) {
-        return SurfacePtr(SDL_DuplicateSurface(_data->Bitmap.get()));
+    if (!data->Vector) {
+        return SurfacePtr(SDL_DuplicateSurface(data->Bitmap.get()));
     }
-    const Rect bounds = TransformedBounds(_data->NativeSize, transform);
+    const Rect bounds = TransformedBounds(data->NativeSize, transform);
     const float width = std::ceil(bounds.width - 1e-3f);
     const float height = std::ceil(bounds.height - 1e-3f);
     if (width < 1.0f || height < 1.0f || width > MaxRasterSize || height > MaxRasterSize) {
@@ -284,9 +245,9 @@ SurfacePtr Sprite::Rasterize(const SpriteTransform& transform) const {
     }
     // The drawing in view-box units goes to native pixels, then through the transform,
     // then into the box that holds the result.
-    const Rect& box = _data->ViewBox;
-    const float sx = _data->NativeSize.x / box.width;
-    const float sy = _data->NativeSize.y / box.height;
+    const Rect& box = data->ViewBox;
+    const float sx = data->NativeSize.x / box.width;
+    const float sy = data->NativeSize.y / box.height;
     const float a = transform.A * sx;
     const float b = transform.B * sx;
     const float c = transform.C * sy;
@@ -298,7 +259,7 @@ SurfacePtr Sprite::Rasterize(const SpriteTransform& transform) const {
                   " width=\"%g\" height=\"%g\" viewBox=\"0 0 %g %g\"><g transform=\"matrix(%.9g "
                   "%.9g %.9g %.9g %.9g %.9g)\">",
                   width, height, width, height, a, b, c, d, e, f);
-    const std::string document = _data->RootTag + head + _data->Content + "</g></svg>";
+    const std::string document = data->RootTag + head + data->Content + "</g></svg>";
     return ToRgba(Decode(document.data(), document.size(), true));
 }
 

@@ -11,6 +11,7 @@
 
 #include "platform/engine/Fields.h"
 #include "platform/engine/Math.h"
+#include "platform/media/CachedAsset.h"
 #include "platform/media/SdlHandles.h"
 
 namespace Engine {
@@ -45,7 +46,7 @@ struct SpriteTransform {
     bool operator==(const SpriteTransform&) const = default;
 };
 
-class Sprite {
+class Sprite : public CachedAsset<Sprite> {
 public:
     static constexpr float DefaultPixelsPerUnit = 100.0f;
     // Rasters never grow beyond this on either side.
@@ -53,18 +54,6 @@ public:
 
     Sprite() = default;
 
-    // The sprite of a content file, loaded once and shared; empty with `error` on failure.
-    static Sprite Load(const std::string& contentPath, std::string& error);
-    // The same, logging the error.
-    static Sprite Load(const std::string& contentPath);
-    static void ClearCache();
-
-    explicit operator bool() const { return _data != nullptr; }
-    bool operator==(const Sprite& other) const { return _data == other._data; }
-
-    const std::string& Path() const;
-    // Unique for the life of the process (never reused, unlike addresses).
-    std::uint64_t Id() const;
     bool IsVector() const;
     // Size in native pixels.
     Vector2 NativeSize() const;
@@ -90,8 +79,11 @@ public:
     struct Data;
 
 private:
-    explicit Sprite(std::shared_ptr<const Data> data) : _data(std::move(data)) {}
-    std::shared_ptr<const Data> _data;
+    friend class CachedAsset<Sprite>;
+    explicit Sprite(std::shared_ptr<const AssetRecord> record) : CachedAsset(std::move(record)) {}
+    static std::shared_ptr<AssetRecord> LoadRecord(const std::string& contentPath,
+                                                   std::string& error);
+    const Data* Shared() const;
 };
 
 // Content fields: "Sprites/Items/shirt.svg", or null for none.

@@ -3,6 +3,7 @@
 #include "platform/engine/Object.h"
 #include "sdk/CorvelSettings.h"
 #include "sdk/config/ConfigurationBackup.h"
+#include "sdk/config/ConfigurationParser.h"
 #include "sdk/utils/Logger.h"
 
 namespace corvel::Config {
@@ -49,13 +50,19 @@ void ConfigurationDownloader::OnDownloadCompleted(
     --subscription.Outstanding;
 
     DownloadConfigResult result;
+    bool usable = false;
     if (downloadedData.Success && downloadedData.Data) {
         const std::string text(downloadedData.Data->begin(), downloadedData.Data->end());
-        result.Success = LoadJson(text, result.ConfigurationJson, true);
-    } else {
+        // Only a document that parsed replaces the backup: one bad document on the host must
+        // not take the last good one with it.
+        usable = LoadJson(text, result) && result.Parsed;
+        if (usable) {
+            ConfigurationBackup::SubmitConfig(text);
+        }
+    }
+    if (!usable) {
         Utils::Logger::Info("Couldn't download config file, trying to reach a backup");
-        result.Success =
-            LoadJson(ConfigurationBackup::GetLastSavedConfig(), result.ConfigurationJson, false);
+        LoadJson(ConfigurationBackup::GetLastSavedConfig(), result);
     }
     OnDownloadConfigCompleted.Invoke(result);
 
@@ -68,20 +75,22 @@ void ConfigurationDownloader::OnDownloadCompleted(
     }
 }
 
-bool ConfigurationDownloader::LoadJson(const std::string& json,
-                                       corvel::Config::ConfigurationJson& configJson,
-                                       bool doBackup) {
-    configJson = corvel::Config::ConfigurationJson{};
+bool ConfigurationDownloader::LoadJson(const std::string& json, DownloadConfigResult& result) {
+    result = DownloadConfigResult{};
     if (json.empty()) {
         return false;
     }
     std::string error;
-    if (!corvel::Config::ConfigurationJson::Decode(json, configJson, error)) {
+    if (!corvel::Config::ConfigurationJson::Decode(json, result.ConfigurationJson, error)) {
         Utils::Logger::Error(error);
+        result.ConfigurationJson = corvel::Config::ConfigurationJson{};
         return false;
     }
-    if (doBackup) {
-        ConfigurationBackup::SubmitConfig(json);
+    result.Success = true;
+    Utils::Logger::Info(Utils::Logger::Excerpt(result.ConfigurationJson.ToIndentedText()));
+    result.Parsed = ConfigurationParser::Parse(result.ConfigurationJson, result.Configuration);
+    if (!result.Parsed) {
+        Utils::Logger::Error("couldn't parse configuration json object!");
     }
     return true;
 }

@@ -1,11 +1,13 @@
-// Fetches the configuration document through the shared downloader, keeps each document
-// that decodes as the backup, and falls back to the backup when the download fails.
+// Fetches the configuration document through the shared downloader, decodes and parses it,
+// keeps each document that parsed as the backup, and falls back to the backup when the
+// download fails or brings a document that does not decode or parse.
 #pragma once
 
 #include <string>
 
 #include "platform/engine/Event.h"
 #include "sdk/CorvelDataDownloader.h"
+#include "sdk/config/Configuration.h"
 #include "sdk/config/ConfigurationJson.h"
 
 namespace corvel::Config {
@@ -13,9 +15,15 @@ namespace corvel::Config {
 class ConfigurationDownloader {
 public:
     struct DownloadConfigResult {
+        // True when a document decoded: the downloaded one, or else the backup.
         bool Success = false;
         // All fields empty when Success is false.
         corvel::Config::ConfigurationJson ConfigurationJson;
+        // Whether the decoded document parsed; a downloaded document only counts when it
+        // does, so false only for a backup that decodes but no longer parses.
+        bool Parsed = false;
+        // What the parser made of it, complete or up to the value that failed.
+        corvel::Config::Configuration Configuration;
     };
 
     static constexpr const char* ConfigDataId = "_corvel_config";
@@ -29,10 +37,9 @@ public:
 
 private:
     static void OnDownloadCompleted(const CorvelDataDownloader::DownloadedData& downloadedData);
-    // Decodes `json`; with `doBackup`, a document that decodes becomes the backup, byte for
-    // byte, before anyone parses it.
-    static bool LoadJson(const std::string& json, corvel::Config::ConfigurationJson& configJson,
-                         bool doBackup);
+    // Decodes `json` into `result`, logs it and parses it; false, with `result` empty, when
+    // it does not decode.
+    static bool LoadJson(const std::string& json, DownloadConfigResult& result);
 };
 
 }  // namespace corvel::Config

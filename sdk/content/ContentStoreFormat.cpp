@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 namespace corvel::Content {
 namespace {
@@ -19,11 +20,104 @@ constexpr const char* AssetType = "corvel.Content.ContentAsset";
 // early keeps a hostile file from exhausting the stack of the recursive decoder.
 constexpr int MaxDepth = 8;
 
-// A first pass over the bytes that only checks that they decode, within the depth limit.
+enum class Nesting { Fine, TooDeep, Malformed };
+
+// Walks the items without recursion before the decoder sees them, counting every kind of
+// nesting: arrays, maps, tags and the chunks of an indefinite-length string. Chunks that are
+// themselves indefinite-length are not CBOR at all (the decoder would recurse through them
+// without limit). Anything else it cannot follow (cut short, reserved bytes) is left to the
+// decoder, which describes it.
+Nesting CheckNesting(std::string_view bytes, std::string& error) {
+    struct Open {
+        std::uint64_t Remaining;  // items still to come; 0 while indefinite
+        bool Indefinite;
+        int StringMajor;  // the major type an indefinite string's chunks must have, else -1
+    };
+    std::vector<Open> open;
+    size_t at = 0;
+    const auto argument = [&](int info, std::uint64_t& value) {
+        if (info < 24) {
+            value = static_cast<std::uint64_t>(info);
+            return true;
+        }
+        if (info > 27) {
+            return false;
+        }
+        const size_t length = size_t{1} << (info - 24);
+        if (bytes.size() - at < length) {
+            return false;
+        }
+        value = 0;
+        for (size_t i = 0; i < length; ++i) {
+            value = (value << 8) | static_cast<unsigned char>(bytes[at++]);
+        }
+        return true;
+    };
+    while (at < bytes.size()) {
+        const size_t start = at;
+        const auto initial = static_cast<unsigned char>(bytes[at++]);
+        const int major = initial >> 5;
+        const int info = initial & 0x1F;
+        if (initial == 0xFF) {
+            if (open.empty() || !open.back().Indefinite) {
+                return Nesting::Fine;
+            }
+            open.pop_back();
+        } else {
+            if (!open.empty() && open.back().StringMajor >= 0 &&
+                (major != open.back().StringMajor || info == 31)) {
+                error = "syntax error while parsing CBOR string at byte " +
+                        std::to_string(start + 1) +
+                        ": an indefinite-length string holds only definite-length strings of "
+                        "its own kind";
+                return Nesting::Malformed;
+            }
+            std::uint64_t value = 0;
+            const bool indefinite =
+                info == 31 && (major == 2 || major == 3 || major == 4 || major == 5);
+            if (!indefinite && !argument(info, value)) {
+                return Nesting::Fine;
+            }
+            bool container = indefinite;
+            if (!indefinite && (major == 2 || major == 3)) {
+                if (value > bytes.size() - at) {
+                    return Nesting::Fine;
+                }
+                at += static_cast<size_t>(value);
+            } else if (!indefinite && (major == 4 || major == 5)) {
+                // More members than bytes left cannot be real; the decoder reports the cut.
+                if (value > bytes.size()) {
+                    return Nesting::Fine;
+                }
+                value *= major == 5 ? 2 : 1;
+                container = value > 0;
+            } else if (major == 6) {
+                value = 1;  // a tag wraps exactly one item, whatever its number
+                container = true;
+            }
+            if (container) {
+                if (static_cast<int>(open.size()) >= MaxDepth) {
+                    return Nesting::TooDeep;
+                }
+                open.push_back({value, indefinite, indefinite && major <= 3 ? major : -1});
+                continue;
+            }
+        }
+        // One item is complete: it may complete the containers around it.
+        while (!open.empty() && !open.back().Indefinite && --open.back().Remaining == 0) {
+            open.pop_back();
+        }
+        if (open.empty()) {
+            return Nesting::Fine;
+        }
+    }
+    return Nesting::Fine;
+}
+
+// A first pass over the bytes that only checks that they decode.
 class Probe : public nlohmann::json_sax<Json> {
 public:
     std::string Error;
-    bool TooDeep = false;
 
     bool null() override { return true; }
     bool boolean(bool) override { return true; }
@@ -32,27 +126,16 @@ public:
     bool number_float(number_float_t, const string_t&) override { return true; }
     bool string(string_t&) override { return true; }
     bool binary(binary_t&) override { return true; }
-    bool start_object(std::size_t) override { return Enter(); }
+    bool start_object(std::size_t) override { return true; }
     bool key(string_t&) override { return true; }
-    bool end_object() override { return Leave(); }
-    bool start_array(std::size_t) override { return Enter(); }
-    bool end_array() override { return Leave(); }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
     bool parse_error(std::size_t, const std::string&,
                      const nlohmann::detail::exception& error) override {
         Error = error.what();
         return false;
     }
-
-private:
-    bool Enter() {
-        TooDeep = ++_depth > MaxDepth;
-        return !TooDeep;
-    }
-    bool Leave() {
-        --_depth;
-        return true;
-    }
-    int _depth = 0;
 };
 
 template <typename T>
@@ -149,11 +232,16 @@ std::string ContentStoreFormat::Encode(const std::vector<ContentAsset>& assets) 
 ContentStoreFormat::DecodeResult ContentStoreFormat::Decode(std::string_view bytes,
                                                             std::vector<ContentAsset>& assets,
                                                             std::string& error) {
+    switch (CheckNesting(bytes, error)) {
+        case Nesting::TooDeep:
+            return DecodeResult::NotAnAssetList;
+        case Nesting::Malformed:
+            return DecodeResult::Undecodable;
+        case Nesting::Fine:
+            break;
+    }
     Probe probe;
     if (!Json::sax_parse(bytes.begin(), bytes.end(), &probe, Json::input_format_t::cbor)) {
-        if (probe.TooDeep) {
-            return DecodeResult::NotAnAssetList;
-        }
         error = probe.Error;
         return DecodeResult::Undecodable;
     }

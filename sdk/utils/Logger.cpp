@@ -29,4 +29,17 @@ void Logger::Error(std::string_view message) {
     }
 }
 
+std::string Logger::Excerpt(std::string_view text) {
+    if (text.size() <= MaxExcerptBytes) {
+        return std::string(text);
+    }
+    std::size_t cut = MaxExcerptBytes;
+    // Back to the start of a UTF-8 character: continuation bytes are 10xxxxxx.
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
+        --cut;
+    }
+    return std::string(text.substr(0, cut)) + "\n... (" + std::to_string(text.size() - cut) +
+           " more bytes)";
+}
+
 }  // namespace corvel::Utils

@@ -60,6 +60,10 @@ TEST_F(InputScript, AMalformedLineStopsTheProgramNamingFileAndLine) {
          3},
         {"an event that is not a name", "{\"t\": 0.5, \"event\": 1, \"world\": [0, 0]}\n", 1},
         {"not JSON", "{\"t\": 0.5, \"event\": \"down\", \"world\": [0, 0]\n", 1},
+        {"a dialog answer that is neither yes nor cancel",
+         "{\"t\": 0.5, \"event\": \"back\"}\n{\"t\": 0.6, \"event\": \"dialog\", \"answer\": "
+         "\"no\"}\n",
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,10 +38,17 @@ protected:
     std::vector<Result> results;
 };
 
+// A document that parses, under this application id.
+std::string Parsable(const std::string& appId) {
+    return R"({"app_id": ")" + appId +
+           R"(", "config_ts": "1", "adn_ts": "2", "cdn_ts": "3", "meta_ts": "4"})";
+}
+
 // Unusual spacing and key order, so that a re-encoded backup would show.
 const std::string Good =
-    "{ \"meta\":[{\"key\":\"k\",\"value\":\"v\"}],\n\t\"app_id\" : \"fresh\" }";
-const std::string OldBackup = R"({"app_id": "from backup"})";
+    "{ \"meta\":[{\"key\":\"k\",\"value\":\"v\"}],\n\t\"app_id\" : \"fresh\", "
+    "\"config_ts\":\"1\",\"adn_ts\":\"1\",  \"cdn_ts\":\"1\",\"meta_ts\":\"1\" }";
+const std::string OldBackup = Parsable("from backup");
 
 TEST_F(ConfigDownload, DecodedDocumentBecomesTheBackupByteForByte) {
     server.Serve("/config.json", Good);
@@ -91,36 +99,77 @@ TEST_F(ConfigDownload, FailedDownloadFallsBackToTheBackupOnly) {
     }
 }
 
-TEST_F(ConfigDownload, UndecodableDownloadFailsWithoutTouchingOrTryingTheBackup) {
-    Engine::Prefs::SetString(BackupKey, OldBackup);
-    for (const char* text : {"{\"app_id\": \"cut off", "[1, 2]", R"({"networks": {"a": 1}})"}) {
-        SCOPED_TRACE(text);
-        results.clear();
-        log.Clear();
-        server.Serve("/bad.json", text);
-        ConfigurationDownloader::DownloadFromUrl(server.Url("/bad.json"));
-        const Result result = Await();
+// One bad document on the host must not brick the SDK: it is refused like a failed download,
+// the backup is used and kept, and the next offline launch still has it.
+TEST_F(ConfigDownload, DownloadedDocumentThatDoesNotDecodeOrParseFallsBackToTheKeptBackup) {
+    const std::string unparsable = Prefixed("couldn't parse configuration json object!");
+    struct Case {
+        const char* text;
+        std::string failure;  // the line that says why; empty: the reader's own description
+    };
+    const std::vector<Case> cases = {
+        {"{\"app_id\": \"cut off", ""},
+        {"[1, 2]", ""},
+        {R"({"networks": {"a": 1}})", ""},
+        {R"({"app_id": "x", "config_ts": "soon", "adn_ts": "2", "cdn_ts": "3", "meta_ts": "4"})",
+         unparsable},
+        {R"({"app_id": "x"})", unparsable},
+        {R"({"app_id": "x", "config_ts": "1", "adn_ts": "2", "cdn_ts": "3", "meta_ts": "4",
+             "networks": [{"network_id": "1.0", "type_id": "1", "weight": "1"}]})",
+         unparsable},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        for (bool withBackup : {true, false}) {
+            SCOPED_TRACE(withBackup ? "with a backup" : "without a backup");
+            results.clear();
+            log.Clear();
+            Engine::Prefs::DeleteKey(BackupKey);
+            if (withBackup) {
+                Engine::Prefs::SetString(BackupKey, OldBackup);
+            }
+            server.Serve("/bad.json", c.text);
+            ConfigurationDownloader::DownloadFromUrl(server.Url("/bad.json"));
+            const Result result = Await();
 
-        EXPECT_FALSE(result.Success);
-        EXPECT_EQ("", result.ConfigurationJson.app_id);
-        EXPECT_EQ(OldBackup, Engine::Prefs::GetString(BackupKey));
-        EXPECT_FALSE(log.Contains(Prefixed(TryingBackup)));
-        ASSERT_FALSE(log.Entries().empty());
-        EXPECT_EQ(Engine::LogLevel::Error, log.Entries().back().Level);
+            EXPECT_EQ(withBackup, result.Success);
+            EXPECT_EQ(withBackup, result.Parsed);
+            EXPECT_EQ(withBackup ? "from backup" : "", result.ConfigurationJson.app_id);
+            EXPECT_EQ(withBackup ? "from backup" : "", result.Configuration.ApplicationKey);
+            EXPECT_EQ(withBackup, Engine::Prefs::HasKey(BackupKey));
+            if (withBackup) {
+                EXPECT_EQ(OldBackup, Engine::Prefs::GetString(BackupKey));
+            }
+            const auto& entries = log.Entries();
+            const auto tried = std::find_if(entries.begin(), entries.end(), [](const auto& entry) {
+                return entry.Message == Prefixed(TryingBackup);
+            });
+            ASSERT_NE(entries.end(), tried);
+            // The reason comes first, as an error, then the fall-back.
+            EXPECT_TRUE(std::any_of(entries.begin(), tried, [&](const auto& entry) {
+                return entry.Level == Engine::LogLevel::Error &&
+                       (c.failure.empty() || entry.Message == c.failure);
+            }));
+        }
     }
 }
 
-TEST_F(ConfigDownload, DocumentThatDecodesButWillNotParseStillBecomesTheBackup) {
-    const std::string unparsable = R"({"app_id": "x", "config_ts": "not a number"})";
-    server.Serve("/config.json", unparsable);
+TEST_F(ConfigDownload, OnlyADocumentThatParsedReplacesTheBackup) {
+    Engine::Prefs::SetString(BackupKey, OldBackup);
+    server.Serve("/config.json", R"({"app_id": "x", "config_ts": "not a number"})");
     ConfigurationDownloader::DownloadFromUrl(server.Url("/config.json"));
-    EXPECT_TRUE(Await().Success);
-    EXPECT_EQ(unparsable, Engine::Prefs::GetString(BackupKey));
+    EXPECT_EQ("from backup", Await().ConfigurationJson.app_id);
+    EXPECT_EQ(OldBackup, Engine::Prefs::GetString(BackupKey));
+
+    server.Serve("/config.json", Parsable("next"));
+    ConfigurationDownloader::DownloadFromUrl(server.Url("/config.json"));
+    EXPECT_EQ("next", Await(2).Configuration.ApplicationKey);
+    EXPECT_EQ(Parsable("next"), Engine::Prefs::GetString(BackupKey));
 }
 
 TEST_F(ConfigDownload, EveryDownloadGivesOneResultAndOtherIdsAreIgnored) {
-    server.Serve("/a.json", R"({"app_id": "a"})", 200, 200);
-    server.Serve("/b.json", R"({"app_id": "b"})");
+    server.Serve("/a.json", Parsable("a"), 200, 200);
+    server.Serve("/b.json", Parsable("b"));
     server.Serve("/asset.png", "png");
     auto* downloader = corvel::Corvel::DataDownloader();
     const size_t handlersBefore = downloader->OnDataDownloadCompleted.HandlerCount();
@@ -148,7 +197,7 @@ TEST_F(ConfigDownload, DownloadNamesTheDocumentUnderTheKeyOnTheContentHost) {
     server.Server().Get(R"(/(.*))",
                         [&](const httplib::Request& request, httplib::Response& response) {
                             requested.push_back(request.path);
-                            response.set_content(R"({"app_id": "served"})", "application/json");
+                            response.set_content(Parsable("served"), "application/json");
                         });
     corvel::CorvelSettings::SetCdnHost(server.Root() + "/");
     ConfigurationDownloader::Download("0123456789abcdef0123456789abcdef");

@@ -117,10 +117,15 @@ TEST_F(CorvelFacade, FailedDownloadLeavesAnEmptyConfiguration) {
     EXPECT_FALSE(Engine::Prefs::HasKey("_corvel_config_backup"));
 }
 
-TEST_F(CorvelFacade, DocumentThatDoesNotParseKeepsThePartialConfiguration) {
-    const std::string document =
-        R"({"app_id": "partial", "config_ts": "1", "adn_ts": "x", "meta": [{"key": "k", "value": "1"}]})";
-    ASSERT_EQ(std::optional<bool>(false), StartWith(document));
+// A backup that no longer parses (one kept before documents had to parse to become the
+// backup) leaves what the parser got as far as.
+TEST_F(CorvelFacade, BackupThatDoesNotParseKeepsThePartialConfiguration) {
+    Engine::Prefs::SetString(
+        "_corvel_config_backup",
+        R"({"app_id": "partial", "config_ts": "1", "adn_ts": "x", "meta": [{"key": "k", "value": "1"}]})");
+    server.Serve("/config.json", "", 404);
+    Corvel::Initialize(server.Url("/config.json"), true);
+    ASSERT_EQ(std::optional<bool>(false), AwaitStartUp());
 
     EXPECT_FALSE(Corvel::Initialized());
     EXPECT_EQ("partial", Corvel::AppKey());
@@ -130,6 +135,37 @@ TEST_F(CorvelFacade, DocumentThatDoesNotParseKeepsThePartialConfiguration) {
     Corvel::SetMetadataValue("k", "2");
     EXPECT_FALSE(Corvel::HasMetadataKey("k"));
     EXPECT_TRUE(Corvel::SupportedAdsTypes().empty());
+}
+
+// The document that once bricked every later launch, offline ones included: it downloads
+// and decodes but does not parse.
+TEST_F(CorvelFacade, DocumentThatDoesNotParseStartsFromTheBackupAndLeavesItForLaterLaunches) {
+    ASSERT_EQ(std::optional<bool>(true), StartWith(Document(Networks, Meta, "good")));
+    const std::string backup = Engine::Prefs::GetString("_corvel_config_backup");
+
+    Corvel::ResetState();
+    log.Clear();
+    ASSERT_EQ(std::optional<bool>(true),
+              StartWith(R"({"app_id": "bad", "config_ts": "soon", "adn_ts": "2", "cdn_ts": "3",
+                            "meta_ts": "4"})"));
+    EXPECT_TRUE(Corvel::Initialized());
+    EXPECT_EQ("good", Corvel::AppKey());
+    EXPECT_EQ(7, Corvel::GetMetadataValue("spaced", 0));
+    EXPECT_TRUE(Corvel::IsAdTypeSupported("video"));
+    EXPECT_EQ(backup, Engine::Prefs::GetString("_corvel_config_backup"));
+    for (const char* line :
+         {"couldn't parse configuration json object!",
+          "Couldn't download config file, trying to reach a backup", "successfully initialized"}) {
+        EXPECT_TRUE(log.Contains(Prefixed(line))) << line;
+    }
+    EXPECT_FALSE(
+        log.Contains(Prefixed("couldn't download any config. default behaviour is enabled.")));
+
+    Corvel::ResetState();
+    server.Serve("/config.json", "", 404);
+    Corvel::Initialize(server.Url("/config.json"), true);
+    ASSERT_EQ(std::optional<bool>(true), AwaitStartUp());
+    EXPECT_EQ("good", Corvel::AppKey());
 }
 
 TEST_F(CorvelFacade, StartsFromTheContentHostUnderTheKeyOutsideDebugMode) {

@@ -111,4 +111,27 @@ TEST(Invariant, NumbersUseAPointAndMustBeFinite) {
     EXPECT_FALSE(Invariant::TryParse("1", flag, error));
 }
 
+// A document in the log is cut to its first 4 KB, never inside a character.
+TEST(LoggerExcerpt, LongTextKeepsItsFirstFourKilobytesAndSaysHowMuchWasLeftOut) {
+    const std::string euro = "\xE2\x82\xAC";  // three bytes
+    struct Case {
+        const char* Name;
+        std::string Text;
+        std::string Expected;
+    };
+    const std::vector<Case> cases = {
+        {"short", "{\"a\": 1}", "{\"a\": 1}"},
+        {"exactly the limit", std::string(4096, 'x'), std::string(4096, 'x')},
+        {"one byte over", std::string(4097, 'x'), std::string(4096, 'x') + "\n... (1 more bytes)"},
+        {"a character across the cut", std::string(4095, 'x') + euro + "yz",
+         std::string(4095, 'x') + "\n... (5 more bytes)"},
+        {"fifty megabytes", std::string(50 * 1024 * 1024, 'x'),
+         std::string(4096, 'x') + "\n... (52424704 more bytes)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(c.Expected, Logger::Excerpt(c.Text));
+    }
+}
+
 }  // namespace

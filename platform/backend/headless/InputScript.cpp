@@ -7,6 +7,7 @@
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Time.h"
+#include "platform/services/NativeDialog.h"
 
 namespace Engine {
 
@@ -60,10 +61,19 @@ bool InputScript::LoadText(const std::string& text, const std::string& name, std
             e.EventKind = Kind::Up;
         } else if (kind == "back") {
             e.EventKind = Kind::Back;
+        } else if (kind == "dialog") {
+            e.EventKind = Kind::Dialog;
+            const auto answer = j.find("answer");
+            const std::string text =
+                answer != j.end() && answer->is_string() ? answer->get<std::string>() : "";
+            if (text != "yes" && text != "cancel") {
+                return fail("expected \"answer\": yes or cancel");
+            }
+            e.Confirmed = text == "yes";
         } else {
-            return fail("expected \"event\": one of down, move, up, back");
+            return fail("expected \"event\": one of down, move, up, back, dialog");
         }
-        if (e.EventKind != Kind::Back) {
+        if (e.EventKind != Kind::Back && e.EventKind != Kind::Dialog) {
             bool world = j.contains("world");
             const auto& point = world ? j["world"] : j.value("screen", nlohmann::json());
             if (!point.is_array() || point.size() != 2 || !point[0].is_number() ||
@@ -94,6 +104,9 @@ void InputScript::FeedDueEvents() {
                 break;
             case Kind::Back:
                 Input::QueueBack();
+                break;
+            case Kind::Dialog:
+                Services::NativeDialog::Answer(e.Confirmed);
                 break;
         }
     }

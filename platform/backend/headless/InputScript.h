@@ -1,6 +1,8 @@
 // Timed pointer and back-key events from a JSON-lines file (`--input FILE`), fed to the
 // engine's input at their game times: {"t": 2.5, "event": "down", "world": [x, y]}.
-// Events: down, move, up (with "world" units or "screen" pixels, origin bottom-left), back.
+// Events: down, move, up (with "world" units or "screen" pixels, origin bottom-left), back,
+// and dialog, the player's answer to the open native dialog: {"t": 4, "event": "dialog",
+// "answer": "yes"} ("yes" confirms, "cancel" does not).
 #pragma once
 
 #include <string>
@@ -12,12 +14,13 @@ namespace Engine {
 
 class InputScript {
 public:
-    enum class Kind { Down, Move, Up, Back };
+    enum class Kind { Down, Move, Up, Back, Dialog };
     struct Event {
         double Time = 0.0;
         Kind EventKind = Kind::Down;
         bool InWorld = false;
         Vector2 Point;
+        bool Confirmed = false;  // the dialog answer
     };
 
     // False with `error` ("FILE:LINE: ...") on the first malformed line or out-of-order time.

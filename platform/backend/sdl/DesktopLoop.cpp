@@ -4,6 +4,7 @@
 
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/Time.h"
+#include "platform/services/Application.h"
 
 namespace Engine {
 
@@ -18,7 +19,8 @@ void DesktopLoop::Run(Window& window, std::optional<double> seconds) {
         FrameLoop::RunFrame(first ? 1.0 / 60.0 : std::clamp(elapsed, 0.0, MaxFrameSeconds));
         first = false;
         window.Present();
-        if (seconds && Time::GameTimeDouble() + 1e-9 >= *seconds) {
+        if (Application::QuitRequested() ||
+            (seconds && Time::GameTimeDouble() + 1e-9 >= *seconds)) {
             break;
         }
         // A display that does not wait (or refreshes faster) is held to the target rate.

@@ -91,6 +91,10 @@ bool Window::PumpEvents() {
                 }
                 break;
             case SDL_MOUSEBUTTONDOWN:
+                // The mouse's back button is the desktop's second back key.
+                if (e.button.button == SDL_BUTTON_X1) {
+                    Input::QueueBack();
+                }
                 if (e.button.button == SDL_BUTTON_LEFT) {
                     _lastPointer = ToScreen(e.button.x, e.button.y);
                     _buttonHeld = true;

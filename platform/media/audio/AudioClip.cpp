@@ -3,19 +3,15 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <cstring>
-#include <map>
 
 #include "platform/engine/Content.h"
 #include "platform/engine/Log.h"
 
 namespace Engine {
 
-struct AudioClip::Data {
-    std::string Path;
-    std::uint64_t Id = 0;
+struct AudioClip::Data : AssetRecord {
     std::vector<unsigned char> Bytes;
     float Length = 0.0f;
     int Frequency = 0;
@@ -23,12 +19,6 @@ struct AudioClip::Data {
 };
 
 namespace {
-
-// Keyed by the resolved file, so that a changed content root never serves another folder's sound.
-std::map<std::string, std::shared_ptr<const AudioClip::Data>>& Cache() {
-    static std::map<std::string, std::shared_ptr<const AudioClip::Data>> cache;
-    return cache;
-}
 
 bool EndsWith(const std::string& text, const char* suffix) {
     const std::string s(suffix);
@@ -48,19 +38,19 @@ std::uint64_t ReadLittleEndian(const unsigned char* p, int bytes) {
 }
 
 // The WAV decoder of SDL reads the header and samples; it needs no audio device.
-bool ReadWav(AudioClip::Data& data, std::string& error) {
+bool ReadWav(AudioClip::Data& data, const std::string& path, std::string& error) {
     SDL_RWops* rw = SDL_RWFromConstMem(data.Bytes.data(), static_cast<int>(data.Bytes.size()));
     SDL_AudioSpec format{};
     Uint8* samples = nullptr;
     Uint32 length = 0;
     if (!SDL_LoadWAV_RW(rw, 1, &format, &samples, &length)) {
-        error = data.Path + ": cannot decode the sound (" + SDL_GetError() + ")";
+        error = path + ": cannot decode the sound (" + SDL_GetError() + ")";
         return false;
     }
     SDL_FreeWAV(samples);
     const int frameBytes = SDL_AUDIO_BITSIZE(format.format) / 8 * format.channels;
     if (format.freq <= 0 || frameBytes <= 0) {
-        error = data.Path + ": cannot decode the sound (no samples)";
+        error = path + ": cannot decode the sound (no samples)";
         return false;
     }
     data.Frequency = format.freq;
@@ -71,19 +61,19 @@ bool ReadWav(AudioClip::Data& data, std::string& error) {
 
 // Ogg Vorbis: the rate and channels from the identification header on the first page, the
 // length from the granule position (the sample count) of the last page.
-bool ReadOggVorbis(AudioClip::Data& data, std::string& error) {
+bool ReadOggVorbis(AudioClip::Data& data, const std::string& path, std::string& error) {
     const auto& b = data.Bytes;
     constexpr size_t PageHeader = 27;
     auto isPage = [&b](size_t at) {
         return at + PageHeader <= b.size() && std::memcmp(&b[at], "OggS", 4) == 0;
     };
     if (!isPage(0)) {
-        error = data.Path + ": cannot decode the sound (not an Ogg file)";
+        error = path + ": cannot decode the sound (not an Ogg file)";
         return false;
     }
     const size_t packet = PageHeader + b[26];
     if (packet + 16 > b.size() || b[packet] != 1 || std::memcmp(&b[packet + 1], "vorbis", 6) != 0) {
-        error = data.Path + ": cannot decode the sound (not an Ogg Vorbis stream)";
+        error = path + ": cannot decode the sound (not an Ogg Vorbis stream)";
         return false;
     }
     data.Channels = b[packet + 11];
@@ -94,16 +84,21 @@ bool ReadOggVorbis(AudioClip::Data& data, std::string& error) {
     }
     const std::uint64_t samples = ReadLittleEndian(&b[last + 6], 8);
     if (data.Channels <= 0 || data.Frequency <= 0 || last == 0 || samples == ~std::uint64_t{0}) {
-        error = data.Path + ": cannot decode the sound (damaged Ogg Vorbis stream)";
+        error = path + ": cannot decode the sound (damaged Ogg Vorbis stream)";
         return false;
     }
     data.Length = static_cast<float>(static_cast<double>(samples) / data.Frequency);
     return true;
 }
 
-std::shared_ptr<AudioClip::Data> LoadData(const std::string& path, std::string& error) {
-    auto data = std::make_shared<AudioClip::Data>();
-    data->Path = path;
+}  // namespace
+
+const AudioClip::Data* AudioClip::Shared() const {
+    return RecordAs<Data>();
+}
+
+std::shared_ptr<AssetRecord> AudioClip::LoadRecord(const std::string& path, std::string& error) {
+    auto data = std::make_shared<Data>();
     const bool wav = EndsWith(path, ".wav");
     if (!wav && !EndsWith(path, ".ogg")) {
         error = path + ": expected a .wav or .ogg sound";
@@ -113,62 +108,24 @@ std::shared_ptr<AudioClip::Data> LoadData(const std::string& path, std::string& 
         error = path + ": sound file not found";
         return nullptr;
     }
-    if (!(wav ? ReadWav(*data, error) : ReadOggVorbis(*data, error))) {
+    if (!(wav ? ReadWav(*data, path, error) : ReadOggVorbis(*data, path, error))) {
         return nullptr;
     }
-    static std::atomic<std::uint64_t> nextId{0};
-    data->Id = ++nextId;
     return data;
 }
 
-}  // namespace
-
-AudioClip AudioClip::Load(const std::string& contentPath, std::string& error) {
-    const std::string key = Content::Resolve(contentPath).string();
-    auto& cache = Cache();
-    if (auto it = cache.find(key); !key.empty() && it != cache.end()) {
-        return AudioClip(it->second);
-    }
-    auto data = LoadData(contentPath, error);
-    if (!data) {
-        return {};
-    }
-    cache[key] = data;
-    return AudioClip(std::move(data));
-}
-
-AudioClip AudioClip::Load(const std::string& contentPath) {
-    std::string error;
-    AudioClip clip = Load(contentPath, error);
-    if (!clip) {
-        Log::Error(error);
-    }
-    return clip;
-}
-
-void AudioClip::ClearCache() {
-    Cache().clear();
-}
-
-const std::string& AudioClip::Path() const {
-    static const std::string none;
-    return _data ? _data->Path : none;
-}
-std::uint64_t AudioClip::Id() const {
-    return _data ? _data->Id : 0;
-}
 float AudioClip::Length() const {
-    return _data ? _data->Length : 0.0f;
+    return Shared() ? Shared()->Length : 0.0f;
 }
 int AudioClip::Frequency() const {
-    return _data ? _data->Frequency : 0;
+    return Shared() ? Shared()->Frequency : 0;
 }
 int AudioClip::Channels() const {
-    return _data ? _data->Channels : 0;
+    return Shared() ? Shared()->Channels : 0;
 }
 const std::vector<unsigned char>& AudioClip::Bytes() const {
     static const std::vector<unsigned char> none;
-    return _data ? _data->Bytes : none;
+    return Shared() ? Shared()->Bytes : none;
 }
 
 void FieldTraits<AudioClip>::Load(const Json& j, AudioClip& v, LoadContext& ctx) {

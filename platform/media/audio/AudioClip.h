@@ -8,25 +8,14 @@
 #include <vector>
 
 #include "platform/engine/Fields.h"
+#include "platform/media/CachedAsset.h"
 
 namespace Engine {
 
-class AudioClip {
+class AudioClip : public CachedAsset<AudioClip> {
 public:
     AudioClip() = default;
 
-    // The clip of a content file, loaded once and shared; empty with `error` on failure.
-    static AudioClip Load(const std::string& contentPath, std::string& error);
-    // The same, logging the error.
-    static AudioClip Load(const std::string& contentPath);
-    static void ClearCache();
-
-    explicit operator bool() const { return _data != nullptr; }
-    bool operator==(const AudioClip& other) const { return _data == other._data; }
-
-    const std::string& Path() const;
-    // Unique for the life of the process (never reused, unlike addresses).
-    std::uint64_t Id() const;
     // Seconds.
     float Length() const;
     // Samples per second and channels of the file.
@@ -39,8 +28,12 @@ public:
     struct Data;
 
 private:
-    explicit AudioClip(std::shared_ptr<const Data> data) : _data(std::move(data)) {}
-    std::shared_ptr<const Data> _data;
+    friend class CachedAsset<AudioClip>;
+    explicit AudioClip(std::shared_ptr<const AssetRecord> record)
+        : CachedAsset(std::move(record)) {}
+    static std::shared_ptr<AssetRecord> LoadRecord(const std::string& contentPath,
+                                                   std::string& error);
+    const Data* Shared() const;
 };
 
 // Content fields: "Sounds/ui_click.wav", or null for none.

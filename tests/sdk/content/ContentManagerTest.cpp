@@ -240,6 +240,11 @@ TEST_F(ContentStore, StoreFileOfAnotherFormatOrCutShortIsReportedAndReplaced) {
          }(),
          notAnAssetList},
         {"arrays nested a hundred thousand deep", std::string(100000, '\x81'), notAnAssetList},
+        {"tags nested a hundred thousand deep", std::string(100000, '\xC6'), notAnAssetList},
+        // Indefinite-length strings inside each other, the way a damaged store crashed every
+        // launch: 100 KB of 0x7F (text) and of 0x5F (bytes).
+        {"text strings nested a hundred thousand deep", std::string(100000, '\x7F'), undecodable},
+        {"byte strings nested a hundred thousand deep", std::string(100000, '\x5F'), undecodable},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);

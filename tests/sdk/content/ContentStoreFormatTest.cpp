@@ -88,4 +88,34 @@ TEST(ContentStoreFormat, RefusesMembersOfTheWrongKindOrRange) {
     }
 }
 
+// The decoder recurses into every nested item, so nesting of any kind is limited before it
+// runs; a stack overflow would crash every launch until the file was deleted.
+TEST(ContentStoreFormat, NestingOfEveryKindIsRefusedBeforeDecoding) {
+    struct Case {
+        const char* Name;
+        std::string Bytes;
+        Result Expected;
+    };
+    const std::vector<Case> cases = {
+        {"indefinite text strings", std::string(100000, '\x7F'), Result::Undecodable},
+        {"indefinite byte strings", std::string(100000, '\x5F'), Result::Undecodable},
+        {"a text chunk inside a byte string", std::string("\x5F\x61x\xFF", 4), Result::Undecodable},
+        {"arrays", std::string(100000, '\x81'), Result::NotAnAssetList},
+        {"indefinite arrays", std::string(100000, '\x9F'), Result::NotAnAssetList},
+        {"maps", std::string(100000, '\xA1'), Result::NotAnAssetList},
+        {"tags", std::string(100000, '\xC6'), Result::NotAnAssetList},
+        {"a well-formed indefinite string", std::string("\x7F\x61x\x61y\xFF", 6),
+         Result::NotAnAssetList},
+        {"eight arrays deep", std::string(7, '\x81') + "\x80", Result::NotAnAssetList},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::vector<ContentAsset> read = {ContentAsset{"kept"}};
+        std::string error;
+        EXPECT_EQ(c.Expected, ContentStoreFormat::Decode(c.Bytes, read, error));
+        EXPECT_EQ(c.Expected == Result::Undecodable, !error.empty());
+        EXPECT_EQ(1u, read.size());
+    }
+}
+
 }  // namespace

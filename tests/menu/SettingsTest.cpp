@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "localization/LocalizationSystem.h"
+#include "menu/AudioSystem.h"
+#include "menu/LanguageChanger.h"
+#include "menu/VersionText.h"
+#include "platform/media/audio/AudioMixer.h"
+#include "platform/render/Image.h"
+#include "platform/render/Text.h"
+#include "tests/ui/UIFixture.h"
+
+using Gameplay::Audio::AudioSystem;
+
+namespace {
+
+class Settings : public Testing::UIFixture {
+protected:
+    void SetUp() override {
+        UIFixture::SetUp();
+        Engine::AudioMixer::Main().ResetVolumes();
+    }
+    void TearDown() override {
+        Engine::AudioMixer::Main().ResetVolumes();
+        Localization::LocalizationSystem::OnLanguageChanged.Reset();
+        UIFixture::TearDown();
+    }
+    static float Volume(const char* parameter) {
+        float decibels = 1.0f;
+        EXPECT_TRUE(Engine::AudioMixer::Main().GetFloat(parameter, decibels));
+        return decibels;
+    }
+    static AudioSystem* LoadAudioSystem() {
+        Load(Json::array(
+            {{{"name", "Audio"},
+              {"components", Json::array({{{"type", "AudioSystem"}, {"_audioMixer", "Main"}}})}}}));
+        return Find<AudioSystem>("Audio");
+    }
+};
+
+}  // namespace
+
+TEST_F(Settings, TheSavedMuteSwitchesApplyToTheMixerFromTheFirstFrame) {
+    struct Case {
+        bool MuteMusic;
+        bool MuteSfx;
+        float Music;
+        float Sfx;
+    };
+    for (const Case& c : {Case{false, false, 0.0f, 0.0f}, Case{true, false, -80.0f, 0.0f},
+                          Case{false, true, 0.0f, -80.0f}, Case{true, true, -80.0f, -80.0f}}) {
+        SCOPED_TRACE(std::to_string(c.MuteMusic) + std::to_string(c.MuteSfx));
+        Restart();
+        Engine::AudioMixer::Main().ResetVolumes();
+        if (c.MuteMusic || c.MuteSfx) {  // a first run stores nothing
+            AudioSystem::SetMuteMusic(c.MuteMusic);
+            AudioSystem::SetMuteSfx(c.MuteSfx);
+        }
+        LoadAudioSystem();
+        EXPECT_EQ(Volume("volume_music"), c.Music);
+        EXPECT_EQ(Volume("volume_sfx"), c.Sfx);
+    }
+}
+
+TEST_F(Settings, TogglingASwitchTwiceRestoresItAndItsVolume) {
+    AudioSystem* audio = LoadAudioSystem();
+    EXPECT_FALSE(audio->ToggleMusic()) << "music is now off";
+    EXPECT_TRUE(AudioSystem::MuteMusic());
+    EXPECT_TRUE(Engine::Prefs::GetBool("MuteMusic"));
+    EXPECT_EQ(Volume("volume_music"), -80.0f);
+    EXPECT_EQ(Volume("volume_sfx"), 0.0f) << "the other switch is untouched";
+    EXPECT_TRUE(audio->ToggleMusic());
+    EXPECT_FALSE(Engine::Prefs::GetBool("MuteMusic", true));
+    EXPECT_EQ(Volume("volume_music"), 0.0f);
+
+    EXPECT_FALSE(audio->ToggleSfx());
+    EXPECT_EQ(Volume("volume_sfx"), -80.0f);
+    EXPECT_EQ(Volume("volume_music"), 0.0f);
+    EXPECT_TRUE(audio->ToggleSfx());
+    EXPECT_EQ(Volume("volume_sfx"), 0.0f);
+}
+
+TEST_F(Settings, TheLanguageButtonCyclesThroughEveryShippedLanguageShowingItsFlag) {
+    Localization::LocalizationSystem::Initialize();
+    Load(Json::array(
+        {{{"name", "Language"},
+          {"components",
+           Json::array({Rect(),
+                        {{"type", "Image"}},
+                        {{"type", "LanguageChanger"},
+                         {"_flag", {{"ref", "Language"}, {"component", "Image"}}}}})}}}));
+    auto* changer = Find<Menu::LanguageChanger>("Language");
+    auto* flag = Find<Engine::Image>("Language");
+    const auto* first = Localization::LocalizationSystem::Current();
+    EXPECT_EQ(flag->Sprite.Path(), first->FlagSprite);
+    std::set<std::string> flags;
+    for (int i = 0; i < 8; ++i) {
+        changer->Next();
+        EXPECT_EQ(flag->Sprite.Path(), Localization::LocalizationSystem::Current()->FlagSprite);
+        flags.insert(flag->Sprite.Path());
+        EXPECT_EQ(Engine::Prefs::GetInt("Localization_Language", -1),
+                  static_cast<int>(Localization::LocalizationSystem::Current()->Language));
+    }
+    EXPECT_EQ(flags.size(), 8u) << "eight languages, each with its own flag";
+    EXPECT_EQ(Localization::LocalizationSystem::Current(), first) << "eight steps come back round";
+}
+
+TEST_F(Settings, TheVersionLabelShowsTheBuildsVersion) {
+    Load(
+        Json::array({{{"name", "Version"},
+                      {"components",
+                       Json::array({Rect(),
+                                    {{"type", "Text"}},
+                                    {{"type", "VersionText"},
+                                     {"_text", {{"ref", "Version"}, {"component", "Text"}}}}})}}}));
+    EXPECT_EQ(Find<Engine::Text>("Version")->GetText(), "v" LUGORA_TEST_VERSION);
+}
