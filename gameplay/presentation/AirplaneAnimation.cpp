@@ -58,23 +58,24 @@ void AirplaneAnimation::Show(AirplaneSkins skin, std::function<void()> onComplet
     Engine::Ref<AirplaneAnimation> self = this;
     Engine::Ref<Engine::SkeletonAnimation> flying = player;
     _flying = player;
-    _completion = player->OnComplete.Add([self, flying, onCompleted](int track, const std::string&) {
-        if (!self || !flying || track != FlightTrack) {
-            return;
-        }
-        self->Unsubscribe();
-        self->StartRoutine(self->FadeOut(
-            flying,
-            [self, flying, onCompleted] {
-                if (onCompleted) {
-                    onCompleted();
-                }
-                if (self && flying) {
-                    self->Rest(flying.Get());
-                }
-            },
-            FadeDuration));
-    });
+    _completion =
+        player->OnComplete.Add([self, flying, onCompleted](int track, const std::string&) {
+            if (!self || !flying || track != FlightTrack) {
+                return;
+            }
+            self->Unsubscribe();
+            self->StartRoutine(self->FadeOut(
+                flying,
+                [self, flying, onCompleted] {
+                    if (onCompleted) {
+                        onCompleted();
+                    }
+                    if (self && flying) {
+                        self->Rest(flying.Get());
+                    }
+                },
+                FadeDuration));
+        });
 }
 
 void AirplaneAnimation::Stop() {
@@ -107,8 +108,7 @@ Engine::Routine AirplaneAnimation::FadeIn(Engine::Ref<Engine::SkeletonAnimation>
 }
 
 Engine::Routine AirplaneAnimation::FadeOut(Engine::Ref<Engine::SkeletonAnimation> player,
-                                           std::function<void()> onCompleted,
-                                           float fadeDuration) {
+                                           std::function<void()> onCompleted, float fadeDuration) {
     return Fade(std::move(player), std::move(onCompleted), fadeDuration, false);
 }
 

@@ -55,9 +55,9 @@ void ClosingBagAnimation::Play(Bag* bag, bool moveToCenter) {
             if (self->_gameplayAudio) {
                 self->_gameplayAudio->PlayBagClosingEffect();
             }
-            const Engine::Bounds bounds = closing->Collider()
-                                              ? closing->Collider()->Bounds()
-                                              : Engine::Bounds{closing->GetTransform().Position(), {}};
+            const Engine::Bounds bounds =
+                closing->Collider() ? closing->Collider()->Bounds()
+                                    : Engine::Bounds{closing->GetTransform().Position(), {}};
             // Both puffs sit half a unit left of their corners.
             self->Smoke("Smoke Left", {bounds.min().x - 0.5f, bounds.max().y, 0.0f});
             self->Smoke("Smoke Right", {bounds.max().x - 0.5f, bounds.min().y, 0.0f});

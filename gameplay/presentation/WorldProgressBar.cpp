@@ -32,7 +32,8 @@ void WorldProgressBar::Show(float lastProgress, float progress, int levelIndex,
     const float from = ::Utils::MathFunctions::Map(lastProgress, 0.0f, 1.0f, 0.0f, FullFill);
     const float to = ::Utils::MathFunctions::Map(progress, 0.0f, 1.0f, 0.0f, FullFill);
 
-    const Levels::World* world = _levels ? _levels->GetWorldThatLevelBelongsTo(levelIndex) : nullptr;
+    const Levels::World* world =
+        _levels ? _levels->GetWorldThatLevelBelongsTo(levelIndex) : nullptr;
     if (world != nullptr) {
         if (_icon) {
             _icon->GetGameObject()->SetActive(true);

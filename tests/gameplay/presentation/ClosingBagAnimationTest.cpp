@@ -69,7 +69,8 @@ TEST_F(ClosingBagAnimationTest, SeveralBagsAreEachClosedWhereTheyStand) {
     Gameplay::Bag* b = MakeBag({2.0f, 0.0f, 0.0f});
     Frames(1);
     Engine::LogCapture log;
-    Get<ClosingBagAnimation>("Closing")->Play({Engine::Ref<Gameplay::Bag>(a), Engine::Ref<Gameplay::Bag>(b)});
+    Get<ClosingBagAnimation>("Closing")->Play(
+        {Engine::Ref<Gameplay::Bag>(a), Engine::Ref<Gameplay::Bag>(b)});
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Info, "BAGS: 2"));
     Seconds(0.25);
     EXPECT_EQ(Named("Smoke Left").size(), 2u);

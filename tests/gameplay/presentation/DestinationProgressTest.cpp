@@ -54,16 +54,19 @@ TEST_F(DestinationProgressTest, TheBarFillsTheWorldsShareAndPunchesTheIconOnlyAt
         auto* icon = Get<Engine::Image>("Canvas/ProgressBar/Root/Icon");
         double finishedAt = -1.0;
         const double start = Engine::Time::GameTimeDouble();
-        bar->Show(c.from, c.to, c.level, [&] { finishedAt = Engine::Time::GameTimeDouble() - start; });
+        bar->Show(c.from, c.to, c.level,
+                  [&] { finishedAt = Engine::Time::GameTimeDouble() - start; });
         EXPECT_TRUE(bar->Visible());
         EXPECT_NEAR(fill->FillAmount, c.fillFrom, 1e-6f);
-        EXPECT_EQ(Object("Canvas/ProgressBar/Root")->GetTransform().LocalScale(), Engine::Vector3{});
+        EXPECT_EQ(Object("Canvas/ProgressBar/Root")->GetTransform().LocalScale(),
+                  Engine::Vector3{});
         EXPECT_TRUE(icon->GetGameObject()->ActiveSelf());
         EXPECT_EQ(icon->Sprite.Path(), "Sprites/icon0.svg");
         EXPECT_EQ(icon->Rect().SizeDelta(), (Engine::Vector2{120, 80})) << "at its native size";
 
         Seconds(0.5);  // bounced in
-        EXPECT_EQ(Object("Canvas/ProgressBar/Root")->GetTransform().LocalScale(), Engine::Vector3::One());
+        EXPECT_EQ(Object("Canvas/ProgressBar/Root")->GetTransform().LocalScale(),
+                  Engine::Vector3::One());
         Seconds(0.5);  // waited
         EXPECT_NEAR(fill->FillAmount, c.fillFrom, 1e-3f);
         bool punched = false;
@@ -165,7 +168,8 @@ TEST_F(DestinationProgressTest, ThePassportStampsTheNextWorldsStickerOnTheRightP
 TEST_F(DestinationProgressTest, WithoutANextWorldThePageGetsTheQuestionMark) {
     auto* passport = Get<PassportAnimation>("Canvas/Passport");
     passport->SetWorldsData(World(1), nullptr);
-    EXPECT_EQ(Get<Engine::Image>("Canvas/Passport/Panel/Left")->Sprite.Path(), "Sprites/colour1.svg");
+    EXPECT_EQ(Get<Engine::Image>("Canvas/Passport/Panel/Left")->Sprite.Path(),
+              "Sprites/colour1.svg");
     EXPECT_EQ(Get<Engine::Image>("Canvas/Passport/Panel/Right")->Sprite.Path(),
               "Sprites/question_mono.svg");
     EXPECT_EQ(Get<Engine::Image>("Canvas/Passport/Panel/Sticker")->Sprite.Path(),
@@ -247,7 +251,8 @@ TEST_F(DestinationProgressTest, TheVehicleFadesInFliesOnceFadesOutAndRests) {
         const char* player;
         const char* animation;
     } cases[] = {
-        {"airplane, last level", AirplaneSkins::Airplane, true, "Canvas/Flight/Airplane", "animation"},
+        {"airplane, last level", AirplaneSkins::Airplane, true, "Canvas/Flight/Airplane",
+         "animation"},
         {"rocket, other level", AirplaneSkins::Rocket, false, "Canvas/Flight/Rocket", "walizka"},
     };
     for (const auto& c : cases) {
@@ -256,7 +261,8 @@ TEST_F(DestinationProgressTest, TheVehicleFadesInFliesOnceFadesOutAndRests) {
         auto* player = Get<Engine::SkeletonAnimation>(c.player);
         EXPECT_FALSE(player->GetGameObject()->ActiveSelf());
         int completed = 0;
-        flight->Show(c.skin, [&] { ++completed; }, c.lastLevel);
+        flight->Show(
+            c.skin, [&] { ++completed; }, c.lastLevel);
         EXPECT_TRUE(player->GetGameObject()->ActiveSelf());
         ASSERT_NE(player->Current(0), nullptr);
         EXPECT_EQ(player->Current(0)->Name, c.animation);
@@ -284,7 +290,9 @@ TEST_F(DestinationProgressTest, TheVehicleFadesInFliesOnceFadesOutAndRests) {
 TEST_F(DestinationProgressTest, ASkinWithoutAVehicleIsReportedAndCompletesAtOnce) {
     Engine::LogCapture log;
     int completed = 0;
-    Get<AirplaneAnimation>("Canvas/Flight")->Show(static_cast<AirplaneSkins>(7), [&] { ++completed; }, true);
+    Get<AirplaneAnimation>("Canvas/Flight")
+        ->Show(
+            static_cast<AirplaneSkins>(7), [&] { ++completed; }, true);
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "Not supported animation"));
     EXPECT_EQ(completed, 1);
 }
@@ -293,14 +301,16 @@ TEST_F(DestinationProgressTest, AStoppedFlightNeverCompletes) {
     auto* flight = Get<AirplaneAnimation>("Canvas/Flight");
     auto* player = Get<Engine::SkeletonAnimation>("Canvas/Flight/Airplane");
     int completed = 0;
-    flight->Show(AirplaneSkins::Airplane, [&] { ++completed; }, true);
+    flight->Show(
+        AirplaneSkins::Airplane, [&] { ++completed; }, true);
     Seconds(1.0);
     flight->Stop();
     EXPECT_FALSE(player->GetGameObject()->ActiveSelf());
     Seconds(6.0);
     EXPECT_EQ(completed, 0);
     // A new flight after the stop plays and completes normally, once.
-    flight->Show(AirplaneSkins::Airplane, [&] { ++completed; }, true);
+    flight->Show(
+        AirplaneSkins::Airplane, [&] { ++completed; }, true);
     Seconds(6.0);
     EXPECT_EQ(completed, 1);
 }

@@ -13,6 +13,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/SceneLoader.h"
 #include "platform/media/audio/AudioClip.h"
 #include "platform/media/audio/AudioPlayback.h"
 #include "platform/media/audio/AudioSource.h"
@@ -23,7 +24,6 @@
 #include "platform/render/RectTransform.h"
 #include "platform/render/Text.h"
 #include "tests/support/ContentFixture.h"
-#include "platform/engine/SceneLoader.h"
 #include "tests/support/EngineFixture.h"
 
 namespace Testing {
@@ -180,7 +180,8 @@ protected:
 
 private:
     void WriteContent() {
-        auto svg = [&](const std::string& path, const std::string& colour, int w = 100, int h = 100) {
+        auto svg = [&](const std::string& path, const std::string& colour, int w = 100,
+                       int h = 100) {
             _content.Write(path, "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
                                      std::to_string(w) + "\" height=\"" + std::to_string(h) +
                                      "\"><rect width=\"" + std::to_string(w) + "\" height=\"" +
@@ -215,7 +216,8 @@ private:
             {"type": "PolygonCollider2D", "Points": [[-1, -1], [1, -1], [1, 1], [-1, 1]]},
             {"type": "Bag", "_polygonCollider2D": {"ref": "Bag", "component": "PolygonCollider2D"},
              "CoverSprite": "Sprites/lid.svg", "CoverOffset": [0, 0.2, 0]}]})");
-        _content.Write("templates/Item.json", R"({"name": "Item", "tag": "Draggable", "components": [
+        _content.Write("templates/Item.json",
+                       R"({"name": "Item", "tag": "Draggable", "components": [
             {"type": "SpriteRenderer", "Sprite": "Sprites/white.svg"},
             {"type": "PolygonCollider2D", "Points": [[-0.2, -0.2], [0.2, -0.2], [0.2, 0.2], [-0.2, 0.2]]},
             {"type": "WorldItem",
@@ -227,9 +229,10 @@ private:
                                    _content.Root() / "Sounds" / "stamp.wav",
                                    std::filesystem::copy_options::overwrite_existing, ec);
         for (const char* sound : {"bag_close.wav", "confetti.wav"}) {
-            std::filesystem::copy_file(std::filesystem::path(LUGORA_SOURCE_DIR "/content/Sounds") / sound,
-                                       _content.Root() / "Sounds" / sound,
-                                       std::filesystem::copy_options::overwrite_existing, ec);
+            std::filesystem::copy_file(
+                std::filesystem::path(LUGORA_SOURCE_DIR "/content/Sounds") / sound,
+                _content.Root() / "Sounds" / sound,
+                std::filesystem::copy_options::overwrite_existing, ec);
         }
         std::filesystem::create_directory_symlink(LUGORA_SOURCE_DIR "/content/Animations",
                                                   _content.Root() / "Animations", ec);
