@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 namespace Main {
 namespace {
@@ -34,7 +36,29 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 std::string CommandLine::Usage() {
     return "usage: lugora [--headless] [--seconds S] [--data-dir DIR] [--content DIR] "
            "[--screen WxH] [--language CODE] [--cdn URL] [--input FILE] [--dump FILE] "
-           "[--screenshot FILE [--at S]]";
+           "[--screenshot FILE [--at S]] [--help]";
+}
+
+std::string CommandLine::Help() {
+    return Usage() +
+           "\n"
+           "Plays Lugora in a window; drag the items into the bags with the mouse, Escape goes "
+           "back.\n"
+           "  --headless           no window: a fixed 1/60 s clock, as fast as it goes\n"
+           "  --seconds S          stop after S seconds of game time (headless default: 10)\n"
+           "  --data-dir DIR       saved progress and logs (default: $XDG_DATA_HOME/lugora)\n"
+           "  --content DIR        the content folder (default: ./content, so pass it when "
+           "running\n"
+           "                       outside the repository)\n"
+           "  --screen WxH         pretend this screen size in pixels\n"
+           "  --language CODE      pretend this device language (fr, pt_BR, ...)\n"
+           "  --cdn URL            the publisher SDK's content host (http://, https://, "
+           "file://)\n"
+           "  --input FILE         timed pointer and back events, JSON lines\n"
+           "  --dump FILE          write the scene as JSON at exit\n"
+           "  --screenshot FILE    write the last frame (or the one at --at S) as PNG\n"
+           "  --help               print this and exit\n"
+           "Example: lugora --headless --seconds 5 --screenshot shot.png\n";
 }
 
 bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -49,7 +73,9 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
             return true;
         };
         std::string text;
-        if (arg == "--headless") {
+        if (arg == "--help" || arg == "-h") {
+            ShowHelp = true;
+        } else if (arg == "--headless") {
             Headless = true;
         } else if (arg == "--seconds") {
             double seconds = 0.0;
@@ -99,6 +125,11 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
             }
         } else if (arg == "--input") {
             if (!value(InputFile)) {
+                return false;
+            }
+            std::error_code ec;
+            if (!std::filesystem::is_regular_file(InputFile, ec) || !std::ifstream(InputFile)) {
+                error = "--input expects a readable file, got \"" + InputFile + "\"";
                 return false;
             }
         } else if (arg == "--dump") {

@@ -9,6 +9,7 @@
 namespace Main {
 
 struct CommandLine {
+    bool ShowHelp = false;  // --help: print Help() and exit
     bool Headless = false;
     std::optional<double> Seconds;
     std::string DataDir;
@@ -27,7 +28,10 @@ struct CommandLine {
 
     // False with `error` set on an unknown option, a missing or malformed value.
     bool Parse(const std::vector<std::string>& args, std::string& error);
+    // One line: the options' names.
     static std::string Usage();
+    // The usage line, what every option does, and an example.
+    static std::string Help();
 };
 
 }  // namespace Main

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/ContentCheck.h"
 #include "platform/backend/headless/InputScript.h"
 #include "platform/backend/sdl/DesktopLoop.h"
 #include "platform/backend/sdl/Window.h"
@@ -64,6 +65,15 @@ int main(int argc, char** argv) {
     std::string error;
     if (!options.Parse(std::vector<std::string>(argv + 1, argv + argc), error)) {
         return Fail(error);
+    }
+    if (options.ShowHelp) {
+        std::fputs(Main::CommandLine::Help().c_str(), stdout);
+        return 0;
+    }
+    if (!options.Headless && !Engine::Window::DisplayFound()) {
+        return Fail(
+            "no display was found; run without a window with --headless, for example: lugora "
+            "--headless --seconds 10 --screenshot shot.png");
     }
     if (!options.DataDir.empty() ? !Engine::DataDir::Set(options.DataDir, error)
                                  : !Engine::DataDir::Set(Engine::DataDir::Path(), error)) {
@@ -137,7 +147,7 @@ int main(int argc, char** argv) {
         script.Attach();
     }
 
-    if (!Engine::SceneLoader::LoadScene("scenes/Game.json", error)) {
+    if (!Main::CheckContent(error) || !Engine::SceneLoader::LoadScene("scenes/Game.json", error)) {
         return Fail(error);
     }
 

@@ -4,6 +4,7 @@
 
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/RoutineScheduler.h"
 #include "platform/engine/Scene.h"
 
@@ -32,6 +33,14 @@ const std::string& Component::TypeName() const {
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {
+    // An inactive object runs no routines, and nothing would stop this one when the object
+    // is activated and deactivated again: refuse it, as deactivating stops the running ones.
+    if (!_gameObject || !_gameObject->ActiveInHierarchy()) {
+        Log::Error("Routine not started: " +
+                   (_gameObject ? _gameObject->Path() : std::string("a detached component")) +
+                   " is inactive");
+        return {};
+    }
     return RoutineScheduler::Instance().Start(this, std::move(routine));
 }
 

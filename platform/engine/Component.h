@@ -33,6 +33,7 @@ public:
     virtual void Fields(FieldVisitor&) {}
 
     // Runs the routine until its first wait; it then goes on once per frame after updates.
+    // On an inactive object the routine is refused with an error line and an empty handle.
     RoutineHandle StartRoutine(Routine routine);
     void StopRoutine(RoutineHandle handle);
     void StopAllRoutines();

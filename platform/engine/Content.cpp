@@ -42,15 +42,23 @@ bool Content::Exists(const std::string& contentPath) {
 
 bool Content::ReadBytes(const std::string& contentPath, std::vector<unsigned char>& out) {
     auto file = Resolve(contentPath);
-    if (file.empty()) {
+    std::error_code ec;
+    // A folder opens as a stream on this system and then fails inside the first read.
+    if (file.empty() || !std::filesystem::is_regular_file(file, ec)) {
         return false;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    try {
+        std::ifstream in(file, std::ios::binary);
+        if (!in) {
+            return false;
+        }
+        out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return !in.bad();
+    } catch (const std::exception&) {
+        // Reading can still fail under the stream (a file removed or unreadable meanwhile).
+        out.clear();
         return false;
     }
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
 }
 
 bool Content::ReadText(const std::string& contentPath, std::string& out) {
@@ -68,9 +76,11 @@ Json Content::ReadJson(const std::string& contentPath, std::string& error) {
         error = contentPath + ": (top): expected a readable file under " + RootPath().string();
         return nullptr;
     }
+    // The one place where content text becomes JSON: whatever the parser throws (bad syntax,
+    // a number beyond the range of a double, nesting too deep for memory) is a content error.
     try {
         return Json::parse(text);
-    } catch (const Json::parse_error& e) {
+    } catch (const std::exception& e) {
         error = contentPath + ": (top): expected valid JSON (" + e.what() + ")";
         return nullptr;
     }

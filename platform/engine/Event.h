@@ -1,8 +1,10 @@
 // Multicast callbacks. An event starts with a handler that does nothing, so raising never
-// tests for subscribers; handlers run in subscription order, and one added while the event
-// is being raised runs from the next raise on.
+// tests for subscribers; handlers run in subscription order. A handler may change the list
+// while the event is being raised: one added runs from the next raise on, one removed (or
+// dropped by Reset) that has not run yet does not run.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -35,10 +37,21 @@ public:
     }
     // Drops every handler and puts back the do-nothing one.
     void Reset() {
-        _handlers.clear();
+        if (_raising > 0) {
+            // The raise still walks the list by index: empty the entries, keep their places.
+            for (auto& entry : _handlers) {
+                entry.handler = nullptr;
+            }
+        } else {
+            _handlers.clear();
+        }
         _handlers.push_back({0, [](Args...) {}});
     }
-    size_t HandlerCount() const { return _handlers.size(); }
+    // Handlers that would run at the next raise, the do-nothing one included.
+    size_t HandlerCount() const {
+        return static_cast<size_t>(std::count_if(_handlers.begin(), _handlers.end(),
+                                                 [](const Entry& e) { return bool(e.handler); }));
+    }
 
     void Invoke(Args... args) {
         ++_raising;

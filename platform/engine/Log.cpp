@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
@@ -11,12 +12,64 @@ namespace {
 struct LogState {
     std::vector<LogCapture*> captures;
     std::unique_ptr<std::ofstream> file;
+    std::string path;
+    std::uintmax_t size = 0;  // bytes in the current file
+    std::uintmax_t maxBytes = Log::DefaultMaxFileBytes;
     bool echo = true;
 };
 
 LogState& State() {
     static LogState state;
     return state;
+}
+
+void OpenFile(LogState& state) {
+    state.file = std::make_unique<std::ofstream>(state.path, std::ios::app);
+    if (!*state.file) {
+        state.file.reset();
+        return;
+    }
+    std::error_code ec;
+    state.size = std::filesystem::file_size(state.path, ec);
+    if (ec) {
+        state.size = 0;
+    }
+}
+
+// The current file becomes the previous one (replacing it) and a fresh file starts.
+void Rotate(LogState& state) {
+    state.file.reset();
+    std::error_code ec;
+    std::filesystem::rename(state.path, state.path + ".1", ec);
+    if (ec) {
+        std::filesystem::remove(state.path, ec);  // never let the log grow without end
+    }
+    OpenFile(state);
+}
+
+void WriteToFile(LogState& state, std::string_view tag, std::string_view message) {
+    // A line longer than the whole file may be is cut, so that the file keeps its bound.
+    const std::string_view cutMark = " [cut]";
+    const std::uintmax_t overhead = tag.size() + 2;  // space and line end
+    std::string_view text = message;
+    bool cut = false;
+    if (overhead + text.size() >= state.maxBytes) {
+        const std::uintmax_t room = state.maxBytes > overhead + cutMark.size() + 1
+                                        ? state.maxBytes - overhead - cutMark.size() - 1
+                                        : 0;
+        text = text.substr(0, static_cast<size_t>(room));
+        cut = true;
+    }
+    const std::uintmax_t lineBytes = overhead + text.size() + (cut ? cutMark.size() : 0);
+    if (state.size + lineBytes >= state.maxBytes) {
+        Rotate(state);
+        if (!state.file) {
+            return;
+        }
+    }
+    *state.file << tag << ' ' << text << (cut ? cutMark : std::string_view()) << '\n';
+    state.file->flush();
+    state.size += lineBytes;
 }
 
 }  // namespace
@@ -35,22 +88,21 @@ void Log::Write(LogLevel level, std::string_view message) {
         std::fprintf(stderr, "%s %.*s\n", tag, static_cast<int>(message.size()), message.data());
     }
     if (state.file) {
-        *state.file << tag << ' ' << message << '\n';
-        state.file->flush();
+        WriteToFile(state, tag, message);
     }
     for (LogCapture* capture : state.captures) {
         capture->_entries.push_back({level, std::string(message)});
     }
 }
 
-void Log::SetFile(const std::string& path) {
+void Log::SetFile(const std::string& path, std::uintmax_t maxBytes) {
     auto& state = State();
     state.file.reset();
+    state.path = path;
+    state.maxBytes = maxBytes;
+    state.size = 0;
     if (!path.empty()) {
-        state.file = std::make_unique<std::ofstream>(path, std::ios::app);
-        if (!*state.file) {
-            state.file.reset();
-        }
+        OpenFile(state);
     }
 }
 

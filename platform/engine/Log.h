@@ -2,6 +2,7 @@
 // with an in-memory capture that tests read.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,8 +22,13 @@ public:
     static void Error(std::string_view message);
     static void Write(LogLevel level, std::string_view message);
 
-    // Also append every entry to this file ("info <message>" / "error <message>"); empty stops it.
-    static void SetFile(const std::string& path);
+    // A log file stays below this size; the lines before go to one previous file.
+    static constexpr std::uintmax_t DefaultMaxFileBytes = 1000 * 1000;
+
+    // Also append every entry to this file ("info <message>" / "error <message>"); empty stops
+    // it. Before a line would take the file to `maxBytes` or more, the file becomes "<path>.1"
+    // (replacing the previous one) and a new file starts; a single longer line is cut.
+    static void SetFile(const std::string& path, std::uintmax_t maxBytes = DefaultMaxFileBytes);
     // Echo entries to stderr (on by default; the headless tests turn it off to stay quiet).
     static void SetEcho(bool echo);
 };

@@ -5,10 +5,34 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 namespace Engine {
+namespace {
+
+bool SyncFolder(const std::string& path, std::string& error) {
+    std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (folder.empty()) {
+        folder = ".";
+    }
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        error = "cannot open folder " + folder.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    // Some file systems cannot sync a folder at all; their renames are as durable as it gets.
+    const bool synced = ::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP;
+    const int syncErrno = errno;
+    ::close(fd);
+    if (!synced) {
+        error = "cannot sync folder " + folder.string() + ": " + std::strerror(syncErrno);
+    }
+    return synced;
+}
+
+}  // namespace
 
 bool AtomicFile::Write(const std::string& path, std::string_view bytes, std::string& error) {
     const std::string temp = path + ".tmp";
@@ -31,8 +55,11 @@ bool AtomicFile::Write(const std::string& path, std::string_view bytes, std::str
         }
         written += static_cast<size_t>(n);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        error = "cannot flush " + temp + ": " + std::strerror(errno);
+    const bool synced = ::fsync(fd) == 0;
+    const int syncErrno = errno;
+    // The descriptor is closed whatever the sync said.
+    if (::close(fd) != 0 || !synced) {
+        error = "cannot flush " + temp + ": " + std::strerror(synced ? errno : syncErrno);
         ::unlink(temp.c_str());
         return false;
     }
@@ -41,10 +68,16 @@ bool AtomicFile::Write(const std::string& path, std::string_view bytes, std::str
         ::unlink(temp.c_str());
         return false;
     }
-    return true;
+    // The rename lives in the folder's entries: until they reach the disk, a power loss can
+    // bring back the old file or none at all.
+    return SyncFolder(path, error);
 }
 
 bool AtomicFile::Read(const std::string& path, std::string& out) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        return false;  // a folder would open as a stream and read as nothing
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         return false;

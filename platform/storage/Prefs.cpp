@@ -1,20 +1,31 @@
 #include "platform/storage/Prefs.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
 #include "platform/storage/AtomicFile.h"
 
 namespace Engine {
 namespace {
+
+// After a failed write the end-of-frame flush waits this long before it tries again, and
+// twice as long after every further failure, up to the longest wait.
+constexpr double FirstRetrySeconds = 1.0;
+constexpr double LongestRetrySeconds = 60.0;
 
 struct Store {
     nlohmann::json values = nlohmann::json::object();
     std::string file;
     bool dirty = false;
     bool flushRegistered = false;
+    // The current streak of failed writes: its length, and when the flush may try again.
+    int failures = 0;
+    double retryAt = 0.0;
 };
 
 Store& State() {
@@ -27,7 +38,13 @@ void Changed() {
     s.dirty = true;
     if (!s.flushRegistered) {
         s.flushRegistered = true;
-        FrameLoop::AddStage(FrameStage::EndOfFrame, [] { Prefs::Save(); });
+        FrameLoop::AddStage(FrameStage::EndOfFrame, [] {
+            // A disk that refuses the write is not asked again every frame.
+            // The tolerance absorbs the rounding of a clock summed from 1/60 s steps.
+            if (State().failures == 0 || Time::GameTimeDouble() + 1e-6 >= State().retryAt) {
+                Prefs::Save();
+            }
+        });
     }
 }
 
@@ -87,9 +104,20 @@ void Prefs::Save() {
     std::string error;
     if (AtomicFile::Write(s.file, s.values.dump(1), error)) {
         s.dirty = false;
-    } else {
+        if (s.failures > 0) {
+            Log::Info("Preferences saved after " + std::to_string(s.failures) + " failed attempts");
+        }
+        s.failures = 0;
+        return;
+    }
+    // One line per streak of failures, however long it lasts.
+    if (s.failures == 0) {
         Log::Error("Preferences not saved: " + error);
     }
+    const double wait =
+        std::min(LongestRetrySeconds, FirstRetrySeconds * std::pow(2.0, s.failures));
+    ++s.failures;
+    s.retryAt = Time::GameTimeDouble() + wait;
 }
 
 void Prefs::UseFile(const std::string& path) {
@@ -97,6 +125,7 @@ void Prefs::UseFile(const std::string& path) {
     s.file = path;
     s.values = nlohmann::json::object();
     s.dirty = false;
+    s.failures = 0;
     std::string text;
     if (!AtomicFile::Read(path, text)) {
         return;  // first run
@@ -117,6 +146,7 @@ void Prefs::UseMemory() {
     s.file.clear();
     s.values = nlohmann::json::object();
     s.dirty = false;
+    s.failures = 0;
 }
 
 }  // namespace Engine

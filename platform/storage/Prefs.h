@@ -1,6 +1,7 @@
 // The key-value preference store (integers, strings, bools). Backed by <data-dir>/prefs.json,
 // written atomically at the end of every frame that changed it and on Save(); without a
-// file (tests) it lives in memory only.
+// file (tests) it lives in memory only. A write that fails is logged once per streak of
+// failures and retried by the frame flush after 1 s, 2 s, 4 s ... up to a minute.
 #pragma once
 
 #include <string>
@@ -18,7 +19,7 @@ public:
     static bool HasKey(const std::string& key);
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
-    // Writes the file now when something changed.
+    // Writes the file now when something changed, even while the frame flush waits to retry.
     static void Save();
 
     // Loads and from then on writes this file. A file that does not parse is kept aside as

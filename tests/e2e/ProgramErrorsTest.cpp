@@ -2,7 +2,11 @@
 // stderr that says what is wrong, and exit code 2.
 #include <gmock/gmock.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/e2e/ProgramFixture.h"
 
@@ -53,20 +57,82 @@ TEST_P(ProgramErrors, ABadOptionIsOneLineOnStderrAndExitCode2) {
 
 INSTANTIATE_TEST_SUITE_P(
     CommandLine, ProgramErrors,
-    ::testing::Values(BadOptions{"UnknownOption", {"--bogus"}, "--bogus"},
-                      BadOptions{"MissingValue", {"--seconds"}, "--seconds"},
-                      BadOptions{"SecondsNotFinite", {"--seconds", "inf"}, "inf"},
-                      BadOptions{"ScreenWithoutHeight", {"--screen", "1080"}, "1080"},
-                      BadOptions{"ScreenNotNumbers", {"--screen", "wide x tall"}, "wide x tall"},
-                      BadOptions{"UnknownLanguage", {"--language", "xx-nope"}, "xx-nope"},
-                      BadOptions{
-                          "CdnNotAWebAddress", {"--cdn", "ftp://cdn.example"}, "ftp://cdn.example"},
-                      BadOptions{"MissingContentFolder",
-                                 {"--content", "no-such-content-folder"},
-                                 "no-such-content-folder"}),
+    ::testing::Values(
+        BadOptions{"UnknownOption", {"--bogus"}, "--bogus"},
+        BadOptions{"MissingValue", {"--seconds"}, "--seconds"},
+        BadOptions{"SecondsNotFinite", {"--seconds", "inf"}, "inf"},
+        BadOptions{"ScreenWithoutHeight", {"--screen", "1080"}, "1080"},
+        BadOptions{"ScreenNotNumbers", {"--screen", "wide x tall"}, "wide x tall"},
+        BadOptions{"UnknownLanguage", {"--language", "xx-nope"}, "xx-nope"},
+        BadOptions{"CdnNotAWebAddress", {"--cdn", "ftp://cdn.example"}, "ftp://cdn.example"},
+        BadOptions{"MissingContentFolder",
+                   {"--content", "no-such-content-folder"},
+                   "no-such-content-folder"},
+        BadOptions{"InputIsAFolder",
+                   {"--input", ShippedContent.string()},
+                   "--input expects a readable file, got \"" + ShippedContent.string() + "\""},
+        BadOptions{"InputMissing", {"--input", "no-such-input.jsonl"}, "no-such-input.jsonl"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
-class ContentErrors : public ProgramTest {};
+class ContentErrors : public ProgramTest {
+protected:
+    // A copy of the shipped content for this test to break.
+    std::filesystem::path CopyContent() {
+        const auto content = Work() / "content";
+        std::filesystem::copy(ShippedContent, content, std::filesystem::copy_options::recursive);
+        return content;
+    }
+    ProcessResult Run(const std::filesystem::path& content) {
+        return RunLugora({"--headless", "--seconds", "1", "--content", content.string(),
+                          "--data-dir", DataDir().string()});
+    }
+};
+
+// Faults that used to escape the content reader as exceptions and abort the program.
+struct BrokenText {
+    const char* Name;
+    const char* File;  // content path of the file to change
+    const char* From;  // its first occurrence is replaced
+    const char* To;
+};
+
+class ContentFaults : public ContentErrors, public ::testing::WithParamInterface<BrokenText> {};
+
+void PrintTo(const BrokenText& broken, std::ostream* out) {
+    *out << broken.Name;
+}
+
+TEST_P(ContentFaults, AreOneContentErrorNamingTheFileAndExitCode2) {
+    const BrokenText& broken = GetParam();
+    const auto content = CopyContent();
+    const auto file = content / broken.File;
+    std::string text = ReadText(file);
+    const size_t at = text.find(broken.From);
+    ASSERT_NE(at, std::string::npos) << broken.From << " is not in " << broken.File;
+    text.replace(at, std::string(broken.From).size(), broken.To);
+    std::ofstream(file, std::ios::trunc) << text;
+
+    const ProcessResult run = Run(content);
+
+    EXPECT_EQ(run.ExitCode, 2) << run.Stderr;
+    const auto lines = ProgramLines(run);
+    ASSERT_THAT(lines, SizeIs(1)) << run.Stderr;
+    EXPECT_THAT(lines[0], HasSubstr(broken.File));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Content, ContentFaults,
+    ::testing::Values(BrokenText{"NumberBeyondADoubleInALevel", "Levels/Level_00.json",
+                                 "\"CameraOrthographicSize\": 5.25",
+                                 "\"CameraOrthographicSize\": 1e999"},
+                      BrokenText{"NumberBeyondADoubleInATemplate",
+                                 "templates/Bags/BigSuitcase.json", "[-1.8825, 1.61]",
+                                 "[-1.8825, 1e999]"},
+                      BrokenText{"NumberBeyondADoubleInTheScene", "scenes/Game.json",
+                                 "\"MatchWidthOrHeight\": 0.5", "\"MatchWidthOrHeight\": -1e999"},
+                      BrokenText{"FolderAsAWorldsLevel", "Levels/World_0.json",
+                                 "\"Levels/Level_00.json\"", "\"Levels\""}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(ContentErrors, ABrokenSceneFileIsNamedWithTheJsonPathOfTheFault) {
     const auto content = Work() / "content";
@@ -86,6 +152,52 @@ TEST_F(ContentErrors, ABrokenSceneFileIsNamedWithTheJsonPathOfTheFault) {
     ASSERT_THAT(lines, SizeIs(1)) << run.Stderr;
     EXPECT_THAT(lines[0], HasSubstr("scenes/Game.json"));
     EXPECT_THAT(lines[0], HasSubstr("objects[" + std::to_string(broken) + "].transform.position"));
+}
+
+// Takes the display away from the programs this test starts, and gives it back.
+class NoDisplay {
+public:
+    NoDisplay() {
+        for (const char* name : Names) {
+            if (const char* value = std::getenv(name)) {
+                _saved.emplace_back(name, value);
+            }
+            unsetenv(name);
+        }
+    }
+    ~NoDisplay() {
+        for (const auto& [name, value] : _saved) {
+            setenv(name.c_str(), value.c_str(), 1);
+        }
+    }
+
+private:
+    static constexpr const char* Names[] = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+    std::vector<std::pair<std::string, std::string>> _saved;
+};
+
+class FirstContact : public ProgramTest {};
+
+TEST_F(FirstContact, WithoutADisplayTheProgramSaysHowToRunHeadlessAndExitsWithCode2) {
+    NoDisplay noDisplay;
+    const ProcessResult run = RunLugora(
+        {"--seconds", "1", "--content", ShippedContent.string(), "--data-dir", DataDir().string()});
+    EXPECT_FALSE(run.TimedOut);
+    EXPECT_EQ(run.ExitCode, 2);
+    ASSERT_THAT(run.StderrLines(), SizeIs(1)) << run.Stderr;
+    EXPECT_THAT(run.StderrLines()[0], StartsWith("lugora: no display was found"));
+    EXPECT_THAT(run.StderrLines()[0], HasSubstr("--headless"));
+}
+
+TEST_F(FirstContact, HelpPrintsEveryOptionAndExitsWithCode0) {
+    const ProcessResult run = RunLugora({"--help"});
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_TRUE(run.Stderr.empty()) << run.Stderr;
+    for (const char* option :
+         {"--headless", "--seconds", "--data-dir", "--content", "--screen", "--language", "--cdn",
+          "--input", "--dump", "--screenshot", "--at", "--help"}) {
+        EXPECT_THAT(run.Stdout, HasSubstr(option));
+    }
 }
 
 }  // namespace

@@ -105,6 +105,23 @@ TEST_F(Buttons, WithoutAPressAnimationTheListenersRunInTheSameFrameAndThePulseGo
     EXPECT_NEAR(ScaleNow().x, 0.9f + 0.2f * (a + 1.0f) * 0.5f, 1e-4f);
 }
 
+TEST_F(Buttons, AListenerThatRemovesEveryListenerWhileTheButtonIsClickedStopsTheRestSafely) {
+    LoadButton({});
+    int laterCalls = 0;
+    // The fixture's counting listener runs first; this one clears the list, so the third one,
+    // already gone, must not run.
+    button->OnClick.AddListener([this] { button->OnClick.RemoveAllListeners(); });
+    button->OnClick.AddListener([&] { ++laterCalls; });
+    Tap(ScreenCentre);
+    Frames(1);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(laterCalls, 0);
+    EXPECT_FALSE(button->OnClick.HasListeners());
+    Tap(ScreenCentre);
+    Frames(1);
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(Buttons, TappingAPulsingButtonPressesFromRestAndPulsesAgainBeforeItsListenersRun) {
     LoadButton({{"EnableIdleAnimation", true},
                 {"IdleAnimation", "Pulsing"},

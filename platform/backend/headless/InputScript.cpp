@@ -1,6 +1,8 @@
 #include "platform/backend/headless/InputScript.h"
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -12,14 +14,25 @@
 namespace Engine {
 
 bool InputScript::LoadFile(const std::string& path, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
+    // A folder opens as a stream here and reads as an empty script.
+    std::error_code ec;
+    std::ifstream in;
+    if (std::filesystem::is_regular_file(path, ec)) {
+        in.open(path);
+    }
+    std::string text;
+    try {
+        if (in) {
+            text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+    } catch (const std::exception&) {
+        in.setstate(std::ios::badbit);  // the file's stream failed under the read
+    }
+    if (!in.is_open() || in.bad()) {
         error = "cannot read input script " + path;
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return LoadText(text.str(), path, error);
+    return LoadText(text, path, error);
 }
 
 bool InputScript::LoadText(const std::string& text, const std::string& name, std::string& error) {

@@ -1,11 +1,33 @@
 #include "platform/backend/sdl/Window.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/engine/Input.h"
 #include "platform/render/EventSystem.h"
 
 namespace Engine {
+
+bool Window::DisplayFound() {
+    const auto set = [](const char* name) {
+        const char* value = SDL_getenv(name);
+        return value != nullptr && *value != '\0';
+    };
+    const bool chosen = set("SDL_VIDEODRIVER");
+    // Without a display named, probing would only make the display libraries complain.
+    if (!chosen && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
+        return false;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool drawsNowhere = driver == nullptr || std::strcmp(driver, "offscreen") == 0 ||
+                              std::strcmp(driver, "dummy") == 0;
+    const bool found = !drawsNowhere || chosen;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return found;
+}
 
 std::unique_ptr<Window> Window::Open(const std::string& title, int width, int height,
                                      std::string& error) {

@@ -15,6 +15,10 @@ namespace Engine {
 
 class Window {
 public:
+    // False when no display answers. SDL then falls back to a driver that draws nowhere, and
+    // the game would run in a window nobody sees; named in SDL_VIDEODRIVER, such a driver is
+    // the user's choice and counts as a display.
+    static bool DisplayFound();
     // Null with `error` when SDL, the window or its renderer cannot be started.
     static std::unique_ptr<Window> Open(const std::string& title, int width, int height,
                                         std::string& error);

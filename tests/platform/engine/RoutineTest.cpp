@@ -126,6 +126,25 @@ TEST_F(Routines, DeactivatingTheHostObjectStopsItsRoutines) {
     EXPECT_EQ(trace.size(), count);
 }
 
+TEST_F(Routines, ARoutineStartedOnAnInactiveObjectIsRefusedAndNeverRuns) {
+    GameObject* parent = GameObject::Create("parent");
+    host->GetTransform().SetParent(&parent->GetTransform());
+    parent->SetActive(false);  // inactive through its parent
+    LogCapture log;
+    RoutineHandle handle = host->StartRoutine([]() -> Routine {
+        Witness local{"local"};
+        trace.push_back("ran");
+        co_await NextFrame();
+        trace.push_back("ran again");
+    }());
+    EXPECT_FALSE(handle);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Routine not started: parent/host is inactive"));
+    parent->SetActive(true);
+    Frames(3);
+    EXPECT_TRUE(trace.empty());
+    EXPECT_TRUE(host->StartRoutine(WaitFrames(1, "active")));
+}
+
 TEST_F(Routines, DestroyingTheHostStopsItsRoutines) {
     host->StartRoutine([]() -> Routine {
         Witness local{"local"};

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/engine/Event.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Random.h"
 
@@ -31,6 +35,122 @@ TEST(Event, HandlersRunInOrderAndOneAddedWhileRaisingWaitsForTheNextRaise) {
     event.Invoke(4);
     EXPECT_TRUE(calls.empty());
     EXPECT_EQ(event.HandlerCount(), 1u);
+}
+
+// Three handlers A, B, C; the first one to run changes the list. What runs in that raise and
+// in the next one shows whether the raise read handlers that were already gone.
+TEST(Event, ChangesMadeByAHandlerDuringTheRaiseAreSafe) {
+    struct Case {
+        const char* change;
+        std::vector<std::string> thisRaise;
+        std::vector<std::string> nextRaise;
+    };
+    const std::vector<Case> cases = {
+        {"remove later", {"A", "C"}, {"A", "C"}},
+        {"remove self", {"A", "B", "C"}, {"B", "C"}},
+        {"remove every one", {"A"}, {}},
+        {"reset", {"A"}, {}},
+        {"reset and add", {"A"}, {"D"}},
+        {"add", {"A", "B", "C"}, {"A", "B", "C", "D"}},
+        {"add and remove it", {"A", "B", "C"}, {"B", "C"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        Event<> event;
+        std::vector<std::string> calls;
+        const std::string change = c.change;
+        Event<>::Token a = 0, b = 0, cToken = 0;
+        bool changed = false;
+        auto onA = [&] {
+            calls.push_back("A");
+            if (changed) {
+                return;
+            }
+            changed = true;
+            auto d = [&] { calls.push_back("D"); };
+            if (change == "remove later") {
+                event.Remove(b);
+            } else if (change == "remove self") {
+                event.Remove(a);
+            } else if (change == "remove every one") {
+                event.Remove(a);
+                event.Remove(b);
+                event.Remove(cToken);
+            } else if (change == "reset") {
+                event.Reset();
+            } else if (change == "reset and add") {
+                event.Reset();
+                event.Add(d);
+            } else if (change == "add") {
+                event.Add(d);
+            } else if (change == "add and remove it") {
+                event.Remove(event.Add(d));
+                event.Remove(a);
+            }
+        };
+        a = event.Add(onA);
+        b = event.Add([&] { calls.push_back("B"); });
+        cToken = event.Add([&] { calls.push_back("C"); });
+        event.Invoke();
+        EXPECT_EQ(calls, c.thisRaise);
+        calls.clear();
+        event.Invoke();
+        EXPECT_EQ(calls, c.nextRaise);
+    }
+}
+
+TEST(Event, AHandlerThatResetsTheEventDuringANestedRaiseLeavesOnlyTheDoNothingHandler) {
+    Event<int> event;
+    std::vector<int> calls;
+    event.Add([&](int depth) {
+        calls.push_back(depth);
+        if (depth == 0) {
+            event.Invoke(1);
+            event.Reset();
+        }
+    });
+    event.Add([&](int depth) { calls.push_back(10 + depth); });
+    event.Invoke(0);
+    EXPECT_EQ(calls, (std::vector<int>{0, 1, 11}));
+    EXPECT_EQ(event.HandlerCount(), 1u);
+    calls.clear();
+    event.Invoke(0);
+    EXPECT_TRUE(calls.empty());
+}
+
+namespace {
+
+std::string ReadWhole(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+TEST(LogFile, StaysUnderItsLimitWithOnePreviousFile) {
+    const auto dir = std::filesystem::path(::testing::TempDir()) / "log-rotation";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const auto file = dir / "log.txt";
+    // A file left over from an earlier launch, already at the limit.
+    std::ofstream(file) << std::string(90, 'x') << "\n";
+    Log::SetEcho(false);
+    Log::SetFile(file.string(), 100);
+    for (int i = 0; i < 40; ++i) {
+        Log::Info("line " + std::to_string(i));  // 12 or 13 bytes each
+        ASSERT_LT(std::filesystem::file_size(file), 100u);
+    }
+    Log::Error(std::string(500, 'y'));
+    Log::Info("after");
+    Log::SetFile("");
+    Log::SetEcho(true);
+
+    EXPECT_EQ(ReadWhole(file), "info after\n");
+    const std::string previous = ReadWhole(dir / "log.txt.1");
+    EXPECT_LT(previous.size(), 100u);
+    EXPECT_EQ(previous.rfind("error yyyy", 0), 0u) << previous;
+    EXPECT_NE(previous.find(" [cut]\n"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir / "log.txt.2"));
 }
 
 TEST(Random, RangesKeepTheirBoundsAndTheSameSeedRepeats) {

@@ -2,9 +2,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/Prefs.h"
 
@@ -66,6 +69,57 @@ TEST_F(PrefsFile, AWriteInterruptedBeforeTheRenameLeavesTheOldFileIntact) {
     std::filesystem::create_directories(dir / "blocked");
     EXPECT_FALSE(AtomicFile::Write((dir / "blocked").string(), "x", error));
     EXPECT_FALSE(error.empty());
+}
+
+TEST_F(PrefsFile, AFailingWriteIsLoggedOncePerStreakAndRetriedAtGrowingIntervals) {
+    // The folder is missing, so every write fails until it appears.
+    const auto folder = dir / "not-yet";
+    const std::string path = (folder / "prefs.json").string();
+    Prefs::UseFile(path);
+    LogCapture log;
+    Prefs::SetInt("CurrentLevelIndex", 4);
+    FrameLoop::RunFrame();
+    const double firstFailure = Time::GameTimeDouble();
+    // Failures at +0, +1 and +3 s; the next try is at +7 s, long after the folder is back.
+    while (Time::GameTimeDouble() < firstFailure + 3.5) {
+        FrameLoop::RunFrame();
+    }
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(FrameLoop::RunUntil([&] { return std::filesystem::exists(path); }, 60 * 20));
+    EXPECT_NEAR(Time::GameTimeDouble() - firstFailure, 7.0, 1.5 / 60.0);
+    EXPECT_FALSE(Prefs::Dirty());
+    EXPECT_EQ(log.Messages(),
+              (std::vector<std::string>{"Preferences not saved: cannot create " + path +
+                                            ".tmp: No such file or directory",
+                                        "Preferences saved after 3 failed attempts"}));
+
+    // A new streak logs again, and an explicit save does not wait for the retry.
+    std::filesystem::remove_all(folder);
+    Prefs::SetInt("CurrentLevelIndex", 5);
+    FrameLoop::RunFrame();
+    EXPECT_EQ(log.Count("Preferences not saved: cannot create " + path +
+                        ".tmp: No such file or directory"),
+              2u);
+    std::filesystem::create_directories(folder);
+    Prefs::Save();
+    EXPECT_FALSE(Prefs::Dirty());
+}
+
+TEST_F(PrefsFile, AtomicFilesWriteBareNamesAndNeverReadAFolderAsAnEmptyFile) {
+    // A bare name lives in the working folder, which is the one synced after the rename.
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    std::string error;
+    const bool written = AtomicFile::Write("bare.json", "{}", error);
+    std::filesystem::current_path(previous);
+    EXPECT_TRUE(written) << error;
+    EXPECT_TRUE(std::filesystem::exists(dir / "bare.json"));
+
+    std::string text = "untouched";
+    EXPECT_FALSE(AtomicFile::Read(dir.string(), text));
+    EXPECT_FALSE(AtomicFile::Read((dir / "missing.json").string(), text));
+    EXPECT_TRUE(AtomicFile::Read((dir / "bare.json").string(), text));
+    EXPECT_EQ(text, "{}");
 }
 
 TEST_F(PrefsFile, ACorruptFileIsSetAsideAndPlayStartsFresh) {
