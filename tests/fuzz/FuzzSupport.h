@@ -2,13 +2,13 @@
 // files a loader reads, and a way to put the input there.
 #pragma once
 
+#include <unistd.h>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 
 #include "platform/engine/Content.h"
 #include "platform/engine/Log.h"
