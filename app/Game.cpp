@@ -4,6 +4,8 @@
 #include "gameplay/levels/LevelSpawner.h"
 #include "gameplay/levels/LevelsManager.h"
 #include "localization/LocalizationSystem.h"
+#include "menu/AudioSystem.h"
+#include "menu/LevelsView.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
@@ -40,6 +42,8 @@ void Game::Fields(Engine::FieldVisitor& v) {
     v.Field("_popupsCanvas", _popupsCanvas);
     v.Field("_mainCamera", _mainCamera);
     v.Field("_levelsManager", _levelsManager);
+    v.Field("_audioSystem", _audioSystem);
+    v.Field("_levelsView", _levelsView);
     v.Field("_spriteColorMaterial", _spriteColorMaterial);
     v.Field("_levelSpawner", _levelSpawner);
 }

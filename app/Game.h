@@ -17,6 +17,8 @@ public:
 
     // Starts the saved level (the home screen's play control).
     void StartLastLevel() override;
+    // Until the level lifecycle exists: the gameplay screen and the spawner's level.
+    void StartLevel(int index) override;
 
     void OnEnable() override;
     void Start() override;
@@ -24,9 +26,6 @@ public:
     void Fields(Engine::FieldVisitor& v) override;
 
 private:
-    // Until the level lifecycle exists: the gameplay screen and the spawner's level.
-    void StartLevel(int index);
-
     Engine::Ref<Gameplay::Levels::LevelSpawner> _levelSpawner;
 };
 

@@ -9,7 +9,6 @@
 
 #include "gameplay/levels/LevelGenerator.h"
 #include "platform/engine/Content.h"
-#include "platform/engine/FrameLoop.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneLoader.h"
@@ -44,12 +43,8 @@ void GenerateForIndex(benchmark::State& state, const std::string& bag) {
     std::chrono::duration<double> spent{};
     for (auto _ : state) {
         auto begin = std::chrono::steady_clock::now();
-        generator->GenerateForIndex(
-            index++, [&](const Gameplay::Levels::Level& level) { items += level.Hints.size(); });
+        items += generator->GenerateForIndex(index++).Hints.size();
         spent += std::chrono::steady_clock::now() - begin;
-        state.PauseTiming();
-        Engine::FrameLoop::RunFrame();  // lets the measuring bag go
-        state.ResumeTiming();
     }
     state.counters["items_per_level"] =
         static_cast<double>(items) / static_cast<double>(state.iterations());

@@ -7,61 +7,66 @@
 #include <utility>
 
 #include "platform/engine/Transform.h"
+#include "platform/physics/ExactPredicates.h"
 
 namespace Gameplay {
 namespace {
 
 using Engine::Vector2;
+using Engine::ExactPredicates::FastOrientation;
+using Engine::ExactPredicates::IsFinite;
+using Engine::ExactPredicates::Orientation;
 
 constexpr float Epsilon = std::numeric_limits<float>::denorm_min();
 
-// Placement re-tests every item against every bag while an item is dragged, so the tests skip
-// work whose answer is already certain. Why no shortcut can change an answer (this relies on
-// IEEE rounding with gradual underflow, which the build keeps: no fast-math, no flush-to-zero):
-// - GetIntersectionPoint accepts a crossing only when `min < v || IsEqual(min, v)` and
-//   `v < max || IsEqual(max, v)` hold on both axes of both segments. IsEqual with the smallest
-//   positive float holds only for equal values, so an accepted crossing lies in the boxes of
-//   both segments, bounds included. Segments with disjoint boxes therefore never meet, and an
-//   edge whose box misses the other outline's box meets none of its edges.
-// - In the point test an edge takes part only when min(yi, yj) < ty <= max(yi, yj), so a
-//   height outside (MinY, MaxY] of the whole outline meets no edge.
-// - For an edge that takes part, t = (ty - yi) / (yj - yi) rounds into [0, 1], so with
-//   d = fl(xj - xi) the crossing fl(xi + fl(t * d)) lies between xi and fl(xi + d), rounding
-//   being monotonic. That is not always between xi and xj: fl(xi + d) can miss xj at a sharp
-//   tip, which is why the crossing range is kept apart from the vertex range. A point at or
-//   left of every crossing sees none of them; a point right of every crossing sees all of
-//   them, and a closed outline always has an even number of edges that take part. Either way
-//   it is outside.
-// These arguments need differences and sums of coordinates to stay finite, so an outline with
-// a coordinate beyond PrunableMagnitude (or NaN) gets NaN bounds. Every shortcut is taken only
-// when a comparison with the bounds holds, and comparisons with NaN never do.
-constexpr float PrunableMagnitude = 1e37f;
+// The sign of the turn a -> b -> c, the double-precision answer when it is certain.
+inline int Turn(Vector2 a, Vector2 b, Vector2 c) {
+    const int fast = FastOrientation(a, b, c);
+    return fast != 2 ? fast : Orientation(a, b, c);
+}
 
+// Whether closed segments p1-p2 and q1-q2 of finite points meet at a single point. Parallel
+// segments (collinear ones included) and zero-length ones never do: each of their four turns
+// is decided exactly, so a crossing is never lost to rounding.
+bool SegmentsMeet(Vector2 p1, Vector2 p2, Vector2 q1, Vector2 q2) {
+    const int q1Side = Turn(p1, p2, q1);
+    const int q2Side = Turn(p1, p2, q2);
+    if (q1Side * q2Side > 0 || (q1Side == 0 && q2Side == 0)) {
+        return false;
+    }
+    const int p1Side = Turn(q1, q2, p1);
+    const int p2Side = Turn(q1, q2, p2);
+    return p1Side * p2Side <= 0 && (p1Side != 0 || p2Side != 0);
+}
+
+// Placement re-tests every item against every bag while an item is dragged, so the tests skip
+// work whose answer is already certain, and every shortcut follows from the exact rules:
+// - Two segments meet only at a point of both closed segments, so segments whose boxes are
+//   disjoint never meet, and an edge whose box misses the other outline's box meets none of
+//   its edges.
+// - In the point test an edge takes part only when MinY < ty <= MaxY of the edge, so a height
+//   outside (MinY, MaxY] of the whole outline meets no edge. The crossing of an edge lies
+//   between its end points, so a point at or left of every vertex sees no crossing left of
+//   it, and a point right of every vertex sees all of them; a closed outline always has an
+//   even number of edges that take part. Either way it is outside.
+// An outline with a coordinate that is not a finite number contains nothing and meets nothing.
 struct OutlineBounds {
     float MinX, MinY, MaxX, MaxY;
-    // Where the point test's crossing abscissae can fall on this outline.
-    float CrossingMinX, CrossingMaxX;
+    bool Finite;
 };
 
 OutlineBounds BoundsOf(const std::vector<Vector2>& points) {
     constexpr float inf = std::numeric_limits<float>::infinity();
-    OutlineBounds bounds{inf, inf, -inf, -inf, inf, -inf};
-    const size_t count = points.size();
-    for (size_t i = 0; i < count; ++i) {
-        const Vector2 point = points[i];
-        if (!(std::fabs(point.x) <= PrunableMagnitude && std::fabs(point.y) <= PrunableMagnitude)) {
-            constexpr float nan = std::numeric_limits<float>::quiet_NaN();
-            return {nan, nan, nan, nan, nan, nan};
+    OutlineBounds bounds{inf, inf, -inf, -inf, true};
+    for (const Vector2 point : points) {
+        if (!IsFinite(point)) {
+            bounds.Finite = false;
+            return bounds;
         }
-        // The point test's edge i runs from vertex i to the one before it.
-        const Vector2 previous = points[i == 0 ? count - 1 : i - 1];
-        const float farEnd = point.x + (previous.x - point.x);
         bounds.MinX = std::min(bounds.MinX, point.x);
         bounds.MinY = std::min(bounds.MinY, point.y);
         bounds.MaxX = std::max(bounds.MaxX, point.x);
         bounds.MaxY = std::max(bounds.MaxY, point.y);
-        bounds.CrossingMinX = std::min({bounds.CrossingMinX, point.x, farEnd});
-        bounds.CrossingMaxX = std::max({bounds.CrossingMaxX, point.x, farEnd});
     }
     return bounds;
 }
@@ -80,14 +85,6 @@ bool SegmentBoxesDisjoint(Vector2 a1, Vector2 a2, Vector2 b1, Vector2 b2) {
            std::min(b1.x, b2.x) > std::max(a1.x, a2.x) ||
            std::min(a1.y, a2.y) > std::max(b1.y, b2.y) ||
            std::min(b1.y, b2.y) > std::max(a1.y, a2.y);
-}
-
-// The bound tests of GetIntersectionPoint on one axis of one segment.
-bool WithinSpan(float value, float end1, float end2) {
-    const float low = std::min(end1, end2);
-    const float high = std::max(end1, end2);
-    return (low < value || PolygonShape2D::IsEqual(low, value)) &&
-           (value < high || PolygonShape2D::IsEqual(high, value));
 }
 
 size_t NextIndex(size_t index, size_t count) {
@@ -119,23 +116,24 @@ private:
     T* _data;
 };
 
-// An outline's edges as the point test reads them, one array per quantity so that the loop
-// over the edges vectorizes. Edge i runs from vertex i to the vertex before it.
+// An outline's edges as the point test reads them: each edge from its lower end to its upper
+// end, one array per coordinate so that the height test over all edges vectorizes.
 class EdgeTable {
 public:
     explicit EdgeTable(const std::vector<Vector2>& points)
-        : _bounds(BoundsOf(points)), _count(points.size()), _storage(5 * points.size()) {
-        _xi = _storage.Data();
-        _yi = _xi + _count;
-        _yj = _yi + _count;
-        _dx = _yj + _count;
-        _dy = _dx + _count;
+        : _bounds(BoundsOf(points)), _count(points.size()), _storage(4 * points.size()) {
+        _lowX = _storage.Data();
+        _lowY = _lowX + _count;
+        _highX = _lowY + _count;
+        _highY = _highX + _count;
         for (size_t i = 0, j = _count - 1; i < _count; j = i++) {
-            _xi[i] = points[i].x;
-            _yi[i] = points[i].y;
-            _yj[i] = points[j].y;
-            _dx[i] = points[j].x - points[i].x;
-            _dy[i] = points[j].y - points[i].y;
+            const bool rising = points[i].y <= points[j].y;
+            const Vector2 low = rising ? points[i] : points[j];
+            const Vector2 high = rising ? points[j] : points[i];
+            _lowX[i] = low.x;
+            _lowY[i] = low.y;
+            _highX[i] = high.x;
+            _highY[i] = high.y;
         }
     }
     EdgeTable(const EdgeTable&) = delete;
@@ -143,22 +141,23 @@ public:
 
     const OutlineBounds& Bounds() const { return _bounds; }
 
+    // Even-odd rule with a ray towards -x: an edge whose half-open height range holds the
+    // point's height counts when it passes strictly left of the point, that is when the point
+    // lies strictly right of the edge directed upwards.
     bool Contains(Vector2 point) const {
         const float tx = point.x;
         const float ty = point.y;
-        if (ty <= _bounds.MinY || ty > _bounds.MaxY || tx <= _bounds.CrossingMinX ||
-            tx > _bounds.CrossingMaxX) {
+        if (!_bounds.Finite || !IsFinite(point) ||
+            !(ty > _bounds.MinY && ty <= _bounds.MaxY && tx > _bounds.MinX && tx <= _bounds.MaxX)) {
             return false;
         }
         unsigned crossings = 0;
         for (size_t i = 0; i < _count; ++i) {
-            const float yi = _yi[i];
-            const float yj = _yj[i];
-            const bool takesPart = ((yi < ty) & (yj >= ty)) | ((yj < ty) & (yi >= ty));
-            // Computed for every edge to keep the loop free of branches; for an edge that does
-            // not take part (a horizontal one divides by zero) the value is never used.
-            const float xc = _xi[i] + (ty - yi) / _dy[i] * _dx[i];
-            crossings += static_cast<unsigned>(takesPart & (xc < tx));
+            if (_lowY[i] < ty && ty <= _highY[i]) {
+                const Vector2 low{_lowX[i], _lowY[i]};
+                const Vector2 high{_highX[i], _highY[i]};
+                crossings += static_cast<unsigned>(Turn(low, high, point) < 0);
+            }
         }
         return (crossings & 1u) != 0;
     }
@@ -166,12 +165,11 @@ public:
 private:
     OutlineBounds _bounds;
     size_t _count;
-    Scratch<float, 5 * 64> _storage;
-    float* _xi;
-    float* _yi;
-    float* _yj;
-    float* _dx;
-    float* _dy;
+    Scratch<float, 4 * 64> _storage;
+    float* _lowX;
+    float* _lowY;
+    float* _highX;
+    float* _highY;
 };
 
 bool AnyVertexInside(const std::vector<Vector2>& points, const EdgeTable& container) {
@@ -183,7 +181,8 @@ bool OutlinesIntersect(const std::vector<Vector2>& a, const OutlineBounds& bound
                        const std::vector<Vector2>& b, const OutlineBounds& boundsB) {
     const size_t countA = a.size();
     const size_t countB = b.size();
-    if (countA <= 2 || countB <= 2 || BoxesDisjoint(boundsA, boundsB)) {
+    if (countA <= 2 || countB <= 2 || !boundsA.Finite || !boundsB.Finite ||
+        BoxesDisjoint(boundsA, boundsB)) {
         return false;
     }
     // Only the edges of b that reach a's box can meet an edge of a.
@@ -203,8 +202,7 @@ bool OutlinesIntersect(const std::vector<Vector2>& a, const OutlineBounds& bound
         for (size_t r = 0; r < reachingCount; ++r) {
             const Vector2 q1 = b[reaching[r]];
             const Vector2 q2 = b[NextIndex(reaching[r], countB)];
-            if (!SegmentBoxesDisjoint(p1, p2, q1, q2) &&
-                PolygonShape2D::GetIntersectionPoint(p1, p2, q1, q2)) {
+            if (!SegmentBoxesDisjoint(p1, p2, q1, q2) && SegmentsMeet(p1, p2, q1, q2)) {
                 return true;
             }
         }
@@ -261,21 +259,8 @@ bool PolygonShape2D::OverlapsWith(const PolygonShape2D& shape) const {
 }
 
 bool PolygonShape2D::GetIntersectionPoint(Vector2 l1p1, Vector2 l1p2, Vector2 l2p1, Vector2 l2p2) {
-    const float a1 = l1p2.y - l1p1.y;
-    const float b1 = l1p1.x - l1p2.x;
-    const float c1 = a1 * l1p1.x + b1 * l1p1.y;
-    const float a2 = l2p2.y - l2p1.y;
-    const float b2 = l2p1.x - l2p2.x;
-    const float c2 = a2 * l2p1.x + b2 * l2p1.y;
-    const float det = a1 * b2 - a2 * b1;
-    if (std::fabs(det) < Epsilon) {
-        return false;
-    }
-    // The crossing of the two infinite lines, which must lie on both segments.
-    const float x = (b2 * c1 - b1 * c2) / det;
-    const float y = (a1 * c2 - a2 * c1) / det;
-    return WithinSpan(x, l1p1.x, l1p2.x) && WithinSpan(y, l1p1.y, l1p2.y) &&
-           WithinSpan(x, l2p1.x, l2p2.x) && WithinSpan(y, l2p1.y, l2p2.y);
+    return IsFinite(l1p1) && IsFinite(l1p2) && IsFinite(l2p1) && IsFinite(l2p2) &&
+           SegmentsMeet(l1p1, l1p2, l2p1, l2p2);
 }
 
 bool PolygonShape2D::IsEqual(float a, float b) {

@@ -12,9 +12,10 @@ class Transform;
 
 namespace Gameplay {
 
-// The vertices are in order and the last one connects back to the first. All arithmetic is
-// single precision and every answer is exactly the one of the plain edge-by-edge tests; the
-// bounding-box shortcuts inside only skip work whose answer is already certain.
+// The vertices are in order and the last one connects back to the first. Points are single
+// precision; every decision (which side of an edge a point lies on) is exact, so a crossing is
+// never lost to rounding, and the bounding-box shortcuts inside only skip work whose answer is
+// already certain. An outline with a coordinate that is not finite contains and meets nothing.
 class PolygonShape2D {
 public:
     // Takes the points over. Transforming changes them in place, so pass a copy of an outline,
@@ -42,8 +43,8 @@ public:
     // Either shape has a vertex inside the other, or their edges meet.
     bool OverlapsWith(const PolygonShape2D& shape) const;
 
-    // Whether segment l1p1-l1p2 meets segment l2p1-l2p2, end points included. Parallel
-    // segments (collinear overlap included) and zero-length ones never meet.
+    // Whether segment l1p1-l1p2 meets segment l2p1-l2p2, end points included (touching counts).
+    // Parallel segments (collinear overlap included) and zero-length ones never meet.
     static bool GetIntersectionPoint(Engine::Vector2 l1p1, Engine::Vector2 l1p2,
                                      Engine::Vector2 l2p1, Engine::Vector2 l2p2);
     // Equal within the smallest positive float, which for finite values means exactly equal.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 
 #include "gameplay/GameRoot.h"
 #include "gameplay/levels/LevelsManager.h"
@@ -53,7 +54,9 @@ void LevelSpawner::Spawn(int levelIndex) {
         Engine::Log::Error("No level store to spawn level " + std::to_string(levelIndex) + " from");
         return;
     }
-    levels->GetLevelForIndex(levelIndex, [this](const Level& level) { OnLevelReturned(level); });
+    if (std::optional<Level> level = levels->GetLevelForIndex(levelIndex)) {
+        OnLevelReturned(*level);
+    }
 }
 
 void LevelSpawner::OnLevelReturned(const Level& level) {

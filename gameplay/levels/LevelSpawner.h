@@ -25,8 +25,7 @@ public:
 
     Engine::Event<const Level&> OnFinishedSpawningLevel;
 
-    // Asks the level store for the level; it is delivered (and spawning starts) before this
-    // returns.
+    // Asks the level store for the level, which answers at once, and starts spawning it.
     void Spawn(int levelIndex);
     void OnLevelReturned(const Level& level);
     void SpawnLastMinuteItems();

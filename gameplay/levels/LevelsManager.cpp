@@ -24,21 +24,17 @@ void LevelsManager::OnEnable() {
     }
 }
 
-void LevelsManager::GetLevelForIndex(int index,
-                                     const std::function<void(const Level&)>& onLevelReturned) {
+std::optional<Level> LevelsManager::GetLevelForIndex(int index) {
     for (const Level* level : _levels) {
         if (level->LevelIndex == index && level->WorldIndex == Main::GameData::WorldIndex()) {
-            if (onLevelReturned) {
-                onLevelReturned(*level);
-            }
-            return;
+            return *level;
         }
     }
     if (LevelGenerator* generator = _levelGenerator.Get()) {
-        generator->GenerateForIndex(index, onLevelReturned);
-    } else {
-        Engine::Log::Error("No level generator for level index " + std::to_string(index));
+        return generator->GenerateForIndex(index);
     }
+    Engine::Log::Error("No level generator for level index " + std::to_string(index));
+    return std::nullopt;
 }
 
 int LevelsManager::GetMaxLevelIndex(int worldIndex) const {

@@ -3,7 +3,7 @@
 // level belongs to.
 #pragma once
 
-#include <functional>
+#include <optional>
 #include <vector>
 
 #include "gameplay/levels/Level.h"
@@ -18,9 +18,9 @@ class LevelsManager : public Engine::Component {
 public:
     static constexpr const char* LevelsFolder = "Levels";
 
-    // Delivers the level before returning: the first authored level of the current world
-    // with this index, else a generated one.
-    void GetLevelForIndex(int index, const std::function<void(const Level&)>& onLevelReturned);
+    // The first authored level of the current world with this index, else a generated one,
+    // answered inside the call; empty only without a generator to ask.
+    std::optional<Level> GetLevelForIndex(int index);
     // The greatest authored index of the world; -1 when it has no level.
     int GetMaxLevelIndex(int worldIndex) const;
     bool IsLastLevel(int levelIndex) const;

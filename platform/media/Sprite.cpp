@@ -5,14 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <map>
-#include <regex>
-#include <sstream>
+#include <optional>
 #include <vector>
 
 #include "platform/engine/Content.h"
 #include "platform/engine/Log.h"
+#include "platform/media/SvgHeader.h"
 
 namespace Engine {
 
@@ -73,47 +71,6 @@ SurfacePtr Decode(const void* bytes, size_t size, bool vector) {
     return surface;
 }
 
-float ParseLength(const std::string& text) {
-    char* end = nullptr;
-    float value = std::strtof(text.c_str(), &end);
-    return end != text.c_str() ? value : 0.0f;
-}
-
-// Finds the root <svg> element, takes out its size attributes (the rewrite sets its own)
-// and keeps the rest; false when there is no root element.
-bool SplitDocument(const std::string& text, Sprite::Data& data) {
-    const size_t open = text.find("<svg");
-    const size_t close = open == std::string::npos ? std::string::npos : text.find('>', open);
-    if (close == std::string::npos) {
-        return false;
-    }
-    const bool selfClosing = text[close - 1] == '/';
-    std::string tag = text.substr(open, close - open - (selfClosing ? 1 : 0));
-    std::map<std::string, std::string> removed;
-    for (const char* name : {"width", "height", "viewBox", "preserveAspectRatio"}) {
-        std::regex attribute(std::string("\\s") + name + "\\s*=\\s*(\"([^\"]*)\"|'([^']*)')");
-        std::smatch match;
-        if (std::regex_search(tag, match, attribute)) {
-            removed[name] = match[2].matched ? match[2].str() : match[3].str();
-            tag.erase(static_cast<size_t>(match.position(0)), static_cast<size_t>(match.length(0)));
-        }
-    }
-    float box[4] = {0.0f, 0.0f, ParseLength(removed["width"]), ParseLength(removed["height"])};
-    if (!removed["viewBox"].empty()) {
-        std::string values = std::regex_replace(removed["viewBox"], std::regex(","), " ");
-        std::istringstream in(values);
-        in >> box[0] >> box[1] >> box[2] >> box[3];
-    }
-    data.ViewBox = {box[0], box[1], box[2], box[3]};
-    data.RootTag = std::move(tag);
-    if (!selfClosing) {
-        const size_t end = text.rfind("</svg>");
-        data.Content =
-            end != std::string::npos && end > close ? text.substr(close + 1, end - close - 1) : "";
-    }
-    return true;
-}
-
 bool ReadSettings(const std::string& path, SpriteSettings& settings, std::string& error) {
     const std::string settingsPath = path + ".json";
     if (!Content::Exists(settingsPath)) {
@@ -161,17 +118,36 @@ std::shared_ptr<AssetRecord> Sprite::LoadRecord(const std::string& path, std::st
         error = path + ": sprite file not found";
         return nullptr;
     }
-    SurfacePtr native = Decode(bytes.data(), bytes.size(), data->Vector);
-    if (!native || native->w <= 0 || native->h <= 0 ||
-        (data->Vector && !SplitDocument(std::string(bytes.begin(), bytes.end()), *data))) {
-        error = path + ": cannot decode the image (" + IMG_GetError() + ")";
-        return nullptr;
-    }
-    data->NativeSize = {static_cast<float>(native->w), static_cast<float>(native->h)};
-    if (data->Vector && (data->ViewBox.width <= 0.0f || data->ViewBox.height <= 0.0f)) {
-        data->ViewBox = {0.0f, 0.0f, data->NativeSize.x, data->NativeSize.y};
-    }
-    if (!data->Vector) {
+    if (data->Vector) {
+        // The header says how big the drawing is; rasters come later, at the sizes drawn.
+        SvgHeader header;
+        if (!SvgHeader::Read(std::string(bytes.begin(), bytes.end()), header)) {
+            error = path + ": cannot decode the image (no <svg> root element)";
+            return nullptr;
+        }
+        std::optional<Vector2> size = header.NativeSize();
+        if (!size) {
+            // Only the drawing's own extent decides: the renderer has to measure it.
+            SurfacePtr native = Decode(bytes.data(), bytes.size(), true);
+            if (!native || native->w <= 0 || native->h <= 0) {
+                error = path + ": cannot decode the image (" + IMG_GetError() + ")";
+                return nullptr;
+            }
+            size = Vector2{static_cast<float>(native->w), static_cast<float>(native->h)};
+        }
+        data->NativeSize = *size;
+        data->ViewBox = header.ViewBox.width > 0.0f
+                            ? header.ViewBox
+                            : Rect{0.0f, 0.0f, data->NativeSize.x, data->NativeSize.y};
+        data->RootTag = std::move(header.RootTag);
+        data->Content = std::move(header.Content);
+    } else {
+        SurfacePtr native = Decode(bytes.data(), bytes.size(), false);
+        if (!native || native->w <= 0 || native->h <= 0) {
+            error = path + ": cannot decode the image (" + IMG_GetError() + ")";
+            return nullptr;
+        }
+        data->NativeSize = {static_cast<float>(native->w), static_cast<float>(native->h)};
         data->Bitmap = ToRgba(std::move(native));
     }
     SpriteSettings settings;

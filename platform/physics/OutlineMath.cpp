@@ -2,16 +2,13 @@
 
 #include <algorithm>
 
+#include "platform/physics/ExactPredicates.h"
+
 namespace Engine::OutlineMath {
 namespace {
 
-// Sign of the turn a -> b -> c. Doubles keep near-collinear touches from flipping sign
-// through float rounding of the products.
-int Orientation(Vector2 a, Vector2 b, Vector2 c) {
-    double cross = (static_cast<double>(b.x) - a.x) * (static_cast<double>(c.y) - a.y) -
-                   (static_cast<double>(b.y) - a.y) * (static_cast<double>(c.x) - a.x);
-    return cross > 0.0 ? 1 : (cross < 0.0 ? -1 : 0);
-}
+using ExactPredicates::IsFinite;
+using ExactPredicates::Orientation;
 
 // For a point known to be collinear with segment a-b: whether it lies within the segment.
 bool WithinSegment(Vector2 a, Vector2 b, Vector2 p) {
@@ -45,16 +42,22 @@ Box BoxOf(const std::vector<Vector2>& outline) {
 }
 
 bool Contains(const std::vector<Vector2>& outline, Vector2 point) {
-    if (outline.size() < 3) {
+    if (outline.size() < 3 || !IsFinite(point)) {
         return false;
     }
     bool inside = false;
     for (size_t i = 0, j = outline.size() - 1; i < outline.size(); j = i++) {
-        Vector2 pi = outline[i];
-        Vector2 pj = outline[j];
+        const Vector2 pi = outline[i];
+        const Vector2 pj = outline[j];
+        if (!IsFinite(pi)) {
+            return false;
+        }
         if ((pi.y > point.y) != (pj.y > point.y)) {
-            float crossingX = pi.x + (point.y - pi.y) / (pj.y - pi.y) * (pj.x - pi.x);
-            if (point.x < crossingX) {
+            // The edge passes strictly right of the point when the point lies strictly left
+            // of the edge directed upwards.
+            const Vector2 low = pi.y < pj.y ? pi : pj;
+            const Vector2 high = pi.y < pj.y ? pj : pi;
+            if (Orientation(low, high, point) > 0) {
                 inside = !inside;
             }
         }
@@ -63,6 +66,9 @@ bool Contains(const std::vector<Vector2>& outline, Vector2 point) {
 }
 
 bool SegmentsTouch(Vector2 a, Vector2 b, Vector2 c, Vector2 d) {
+    if (!IsFinite(a) || !IsFinite(b) || !IsFinite(c) || !IsFinite(d)) {
+        return false;
+    }
     int o1 = Orientation(a, b, c);
     int o2 = Orientation(a, b, d);
     int o3 = Orientation(c, d, a);

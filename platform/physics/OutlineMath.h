@@ -20,10 +20,12 @@ struct Box {
 };
 Box BoxOf(const std::vector<Vector2>& outline);
 
-// Even-odd rule. An outline of fewer than three points encloses nothing.
+// Even-odd rule with a ray towards +x, every side test exact. An outline of fewer than three
+// points, or with a coordinate that is not finite, encloses nothing.
 bool Contains(const std::vector<Vector2>& outline, Vector2 point);
 
-// Closed segments: a shared end point or a collinear overlap counts as touching.
+// Closed segments: a shared end point or a collinear overlap counts as touching. Exact for
+// every finite point; a point that is not finite touches nothing.
 bool SegmentsTouch(Vector2 a, Vector2 b, Vector2 c, Vector2 d);
 
 float SquaredDistanceToSegment(Vector2 point, Vector2 a, Vector2 b);

@@ -38,7 +38,7 @@ void ConfigurationDownloader::DownloadFromUrl(const std::string& url) {
         subscription.Outstanding = 0;
     }
     ++subscription.Outstanding;
-    downloader->Download(ConfigDataId, url);
+    downloader->Download(ConfigDataId, url, CorvelSettings::MaxConfigBytes());
 }
 
 void ConfigurationDownloader::OnDownloadCompleted(

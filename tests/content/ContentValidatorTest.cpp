@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "gameplay/levels/Level.h"
+#include "gameplay/levels/LevelGenerator.h"
 #include "gameplay/levels/World.h"
 #include "tests/support/EngineFixture.h"
 #include "tools/levels/LevelBuilder.h"
@@ -122,4 +124,93 @@ TEST_F(ShippedContent, LevelRecordsAreWhatTheirPlanBuilds) {
     std::string world;
     ASSERT_TRUE(Engine::Content::ReadText(plan.File, world));
     EXPECT_EQ(LevelBuilder::Format(LevelBuilder::BuildWorld(plan)), world);
+}
+
+// The solved board is judged by the game's own placement rule, whose overlap test sees the
+// dividers: a place across the divider, on another item's place or across the bag's wall
+// is reported, the shipped level itself is clean.
+TEST_F(ShippedContent, ASolutionPlaceThatThePlacementRuleRejectsIsReported) {
+    std::string error;
+    const Level* shipped = Engine::Records::Load<Level>("Levels/Level_06.json", error);
+    ASSERT_NE(shipped, nullptr) << error;
+    ASSERT_TRUE(MainBagHasADivider(*shipped));
+    ASSERT_GE(shipped->Hints.size(), 2u);
+    struct Case {
+        const char* Name;
+        Engine::Vector2 Place;  // of the first hint, in the bag's local space
+        const char* Expected;   // the end of the problem line; empty: no problem
+    };
+    const Engine::Vector2 second = shipped->Hints[1].Position;
+    const Case cases[] = {
+        {"as shipped", shipped->Hints[0].Position, ""},
+        {"across the divider",
+         {0.0f, 0.18f},
+         "is not packed on the solved board: it lies on Divider"},
+        {"on the second item's place", second, "is not packed on the solved board: it lies on"},
+        {"across the bag's right wall",
+         {1.95f, 0.0f},
+         "is not packed on the solved board: it crosses or touches a bag's outline"},
+        {"far outside the bag", {9.0f, 0.0f}, "is not packed on the solved board: no bag holds it"},
+    };
+    for (const Case& c : cases) {
+        Level level = *shipped;
+        level.Hints[0].Position = c.Place;
+        const std::vector<std::string> problems = LevelValidator::CheckSolution(level, "level");
+        if (std::string(c.Expected).empty()) {
+            EXPECT_TRUE(problems.empty()) << c.Name << ":\n" << Joined(problems);
+            continue;
+        }
+        const bool found = std::any_of(problems.begin(), problems.end(), [&](const std::string& p) {
+            return p.find("Hints[0]") != std::string::npos &&
+                   p.find(c.Expected) != std::string::npos;
+        });
+        EXPECT_TRUE(found) << c.Name << ":\n" << Joined(problems);
+        // The board is taken down again: nothing of it stays in the scene.
+        EXPECT_EQ(Engine::Scene::Active().ObjectCount(), 0u) << c.Name;
+    }
+}
+
+// Generated levels pack with the same geometry; their solutions must pass the game's own rule
+// too, on the bags and items that the game scene gives the generator.
+TEST_F(ShippedContent, GeneratedSolutionsAreWhatThePlacementRuleCountsAsPacked) {
+    std::string error;
+    const Engine::Json game = Engine::Content::ReadJson("scenes/Game.json", error);
+    ASSERT_TRUE(error.empty()) << error;
+    Engine::Json bags;
+    std::function<void(const Engine::Json&)> find = [&](const Engine::Json& j) {
+        if (j.is_object()) {
+            if (j.value("type", "") == "LevelGenerator" && j.contains("_bagsPrefabs")) {
+                bags = j["_bagsPrefabs"];
+            }
+            for (const auto& [key, value] : j.items()) {
+                find(value);
+            }
+        } else if (j.is_array()) {
+            for (const auto& value : j) {
+                find(value);
+            }
+        }
+    };
+    find(game);
+    ASSERT_TRUE(bags.is_array() && !bags.empty()) << "the game scene gives the generator no bags";
+    const Engine::Json scene = {
+        {"objects",
+         {{{"name", "Levels"},
+           {"components",
+            {{{"type", "ItemsManager"}},
+             {{"type", "LevelGenerator"},
+              {"_itemsManager", {{"ref", "Levels"}, {"component", "ItemsManager"}}},
+              {"_bagsPrefabs", bags}}}}}}}};
+    ASSERT_TRUE(Engine::SceneLoader::LoadSceneJson(scene, "scene.json", error)) << error;
+    auto* generator = Engine::Scene::Active().FindObjectOfType<Gameplay::Levels::LevelGenerator>();
+    ASSERT_NE(generator, nullptr);
+    int packedItems = 0;
+    for (int index = 20; index < 60; ++index) {
+        const Level level = generator->GenerateForIndex(index);
+        packedItems += static_cast<int>(level.Hints.size());
+        const std::vector<std::string> problems =
+            LevelValidator::CheckSolution(level, "generated level " + std::to_string(index));
+        EXPECT_TRUE(problems.empty()) << Joined(problems);
+    }
+    EXPECT_GT(packedItems, 40 * 3);
 }

@@ -6,10 +6,16 @@
 #include <optional>
 #include <set>
 
+#include "gameplay/board/Bag.h"
+#include "gameplay/board/PlacementRules.h"
 #include "gameplay/board/PolygonCollider2DUtils.h"
+#include "gameplay/board/WorldItem.h"
 #include "gameplay/levels/World.h"
 #include "localization/LocalizationData.h"
 #include "platform/engine/Content.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneLoader.h"
+#include "platform/physics/Physics2D.h"
 #include "tools/levels/ScreenArea.h"
 #include "tools/levels/TemplateShapes.h"
 
@@ -45,9 +51,17 @@ public:
         const bool itemsKnown = CheckItemKinds();
         if (itemsKnown) {
             CheckHints();
+            CheckSolvedBoard();
             MatchHints();
             CheckStarts(_level.ItemsToSpawn, "ItemsToSpawn");
             CheckStarts(_level.LastMinuteItems, "LastMinuteItems");
+        }
+        return _problems;
+    }
+
+    std::vector<std::string> RunSolution() {
+        if (PlaceBags() && CheckItemKinds()) {
+            CheckSolvedBoard();
         }
         return _problems;
     }
@@ -213,6 +227,85 @@ private:
                     Problem(what + " overlaps " + Describe("Hints", j, _level.Hints[j]));
                 }
             }
+        }
+    }
+
+    // The solved board as the game builds it, in the active scene: the bags from their
+    // templates (dividers included) and every item of the solution at its place, each item
+    // then judged by the very placement rule the game applies on release, whose overlap test
+    // sees every collider on the board. Every item must come out packed.
+    void CheckSolvedBoard() {
+        std::vector<Engine::GameObject*> created;
+        std::vector<Engine::Ref<Gameplay::Bag>> bags;
+        auto place = [&](const Engine::TemplateRef& prefab, Engine::Vector3 position,
+                         Engine::Quaternion rotation) {
+            Engine::GameObject* object = Engine::Instantiate(prefab, position, rotation);
+            if (object) {
+                created.push_back(object);
+            }
+            return object;
+        };
+        bool built = true;
+        auto addBag = [&](const Engine::TemplateRef& prefab, Engine::Vector3 position,
+                          Engine::Quaternion rotation) {
+            Engine::GameObject* object = place(prefab, position, rotation);
+            Gameplay::Bag* bag = object ? object->GetComponent<Gameplay::Bag>() : nullptr;
+            built = built && bag != nullptr;
+            bags.emplace_back(bag);
+        };
+        addBag(_level.BagPrefab, _level.BagPosition, _level.BagRotation);
+        for (const Level::BagInfo& bag : _level.AdditionalBags) {
+            addBag(bag.BagPrefab, bag.BagPosition, bag.BagRotation);
+        }
+        std::vector<Gameplay::WorldItem*> items;
+        for (const Level::ItemInfo& hint : _level.Hints) {
+            Engine::GameObject* object =
+                place(hint.Item->Prefab, Engine::Vector3(HintWorld(hint)), hint.Rotation);
+            items.push_back(object ? object->GetComponent<Gameplay::WorldItem>() : nullptr);
+            built = built && items.back() != nullptr;
+        }
+        for (size_t b = 0; b < bags.size() && built; ++b) {
+            if (!bags[b]->Collider()) {
+                Problem(_bagNames[b] + ": its Bag component names no outline (_polygonCollider2D)");
+                built = false;
+            }
+        }
+        for (size_t i = 0; i < items.size() && built; ++i) {
+            if (!items[i]->Collider()) {
+                Problem(Describe("Hints", i, _level.Hints[i]) +
+                        ": its WorldItem component names no outline (_polygonCollider2D)");
+                built = false;
+            }
+        }
+        if (!built) {
+            Problem(
+                "the solved board does not build: a bag or item template lacks its Bag or "
+                "WorldItem component or their outline");
+        }
+        std::vector<Engine::PolygonCollider2D*> overlaps;
+        for (size_t i = 0; i < items.size() && built; ++i) {
+            const Gameplay::Placement placement = Gameplay::EvaluatePlacement(*items[i], bags);
+            if (placement.State == Gameplay::ItemStates::Good) {
+                continue;
+            }
+            std::string reason = "no bag holds it";
+            if (placement.State == Gameplay::ItemStates::Bad && placement.HoldingBag) {
+                Engine::Physics2D::OverlapCollider(items[i]->Collider(), overlaps,
+                                                   Gameplay::MaxPlacementOverlaps);
+                reason = "it lies on";
+                for (const Engine::PolygonCollider2D* other : overlaps) {
+                    if (other != placement.HoldingBag->Collider()) {
+                        reason += " " + other->GetGameObject()->Name();
+                    }
+                }
+            } else if (placement.State == Gameplay::ItemStates::Bad) {
+                reason = "it crosses or touches a bag's outline";
+            }
+            Problem(Describe("Hints", i, _level.Hints[i]) +
+                    " is not packed on the solved board: " + reason);
+        }
+        for (auto it = created.rbegin(); it != created.rend(); ++it) {
+            Engine::DestroyImmediate(*it);
         }
     }
 
@@ -422,6 +515,11 @@ void CheckWorldNames(const std::vector<std::pair<std::string, const World*>>& wo
 
 std::vector<std::string> LevelValidator::CheckLevel(const Level& level, const std::string& name) {
     return LevelCheck(level, name).Run();
+}
+
+std::vector<std::string> LevelValidator::CheckSolution(const Level& level,
+                                                       const std::string& name) {
+    return LevelCheck(level, name).RunSolution();
 }
 
 std::vector<std::string> LevelValidator::CheckItem(const ItemData& item, const std::string& name) {

@@ -1,5 +1,6 @@
 // Checks authored levels and worlds the way the game will use them: every solution place
-// inside a bag and clear of the other places and of dividers, every item matched to its place
+// inside a bag and clear of the other places and of dividers (also judged on a solved board by
+// the game's own placement rule), every item matched to its place
 // as the spawner matches it, starting positions on screen and off the bags, every reference
 // resolving. Each problem is one line naming the record and the item.
 #pragma once
@@ -22,6 +23,11 @@ public:
     // What is wrong with one level; `name` (its content path) starts every line.
     static std::vector<std::string> CheckLevel(const Gameplay::Levels::Level& level,
                                                const std::string& name);
+    // Whether the level's solution is what the game counts as packed: the solved board built
+    // from the templates and every item judged by the placement rule. For generated levels,
+    // whose starting layout follows other rules than an authored one.
+    static std::vector<std::string> CheckSolution(const Gameplay::Levels::Level& level,
+                                                  const std::string& name);
     // What is wrong with one item kind: its template, outline and measurements.
     static std::vector<std::string> CheckItem(const Gameplay::Levels::ItemData& item,
                                               const std::string& name);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -11,6 +12,9 @@
 #include "gameplay/board/PolygonShape2D.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
+#include "platform/physics/ExactPredicates.h"
+#include "platform/physics/PolygonCollider2D.h"
+#include "tests/platform/physics/ExactReference.h"
 
 using Engine::Quaternion;
 using Engine::Vector2;
@@ -32,9 +36,10 @@ bool Meet(Vector2 a1, Vector2 a2, Vector2 b1, Vector2 b2) {
     return PolygonShape2D::GetIntersectionPoint(a1, a2, b1, b2);
 }
 
-// A left-pointing tip whose last edge ends at x = 1e-10, where fl(1 + fl(1e-10 - 1)) is 0: the
-// crossing computed at the tip's own height lands left of every vertex, so the tip vertex
-// counts as inside. Mirrored, a point right of every vertex counts as inside.
+// A left-pointing tip whose last edge ends at x = 1e-10, where the crossing computed in single
+// precision at the tip's own height lands left of the tip; exactly, the crossing is the tip
+// itself, so the tip vertex (a point on the left boundary) is outside. Mirrored, a point just
+// right of the tip is outside too.
 const PolygonShape2D LeftTip({{1e-10f, 1.0f}, {1.0f, 0.0f}, {1.0f, 2.0f}});
 const PolygonShape2D RightTip({{-1e-10f, 1.0f}, {-1.0f, 0.0f}, {-1.0f, 2.0f}});
 
@@ -70,12 +75,14 @@ TEST(PolygonGeometry, EdgeCasesGiveTheAnswersOfTheEdgeByEdgeRules) {
         {"just above the square", unit.IsPointInside({0.5f, 1.0f + 1e-7f}), false},
         {"repeated vertices change nothing", repeated.IsPointInside({0.5f, 0.5f}), true},
         {"a shape without points contains nothing", empty.IsPointInside({0.0f, 0.0f}), false},
-        {"rounding at a left tip counts the tip as inside", LeftTip.IsPointInside({1e-10f, 1.0f}),
+        {"a left tip vertex lies on the boundary: outside", LeftTip.IsPointInside({1e-10f, 1.0f}),
+         false},
+        {"just right of a left tip is inside", LeftTip.IsPointInside({2e-10f, 1.0f}), true},
+        {"just right of a right tip is outside", RightTip.IsPointInside({-5e-11f, 1.0f}), false},
+        {"a right tip vertex lies on the boundary: inside", RightTip.IsPointInside({-1e-10f, 1.0f}),
          true},
-        {"rounding at a right tip counts a point beyond it as inside",
-         RightTip.IsPointInside({-5e-11f, 1.0f}), true},
-        {"beyond the right tip's rounded crossing is outside",
-         RightTip.IsPointInside({1e-30f, 1.0f}), false},
+        {"a point that is not a number is nowhere",
+         unit.IsPointInside({std::numeric_limits<float>::quiet_NaN(), 0.5f}), false},
 
         // Segments.
         {"crossing segments", Meet({0, 0}, {2, 0}, {1, -1}, {1, 1}), true},
@@ -86,6 +93,14 @@ TEST(PolygonGeometry, EdgeCasesGiveTheAnswersOfTheEdgeByEdgeRules) {
         {"boxes touch at a corner only", Meet({0, 0}, {1, 1}, {1, 0}, {2, -1}), false},
         {"zero-length segment on the other", Meet({1, 0}, {1, 0}, {0, 0}, {2, 0}), false},
         {"a hair apart", Meet({0, 0}, {1, 0}, {1.0f + 1e-6f, -1}, {1.0f + 1e-6f, 1}), false},
+        {"a slanted segment across a vertical one",
+         Meet({-1, 0}, {1, 0.5f}, {-0.499f, -1.1f}, {-0.499f, 1.3f}), true},
+        {"a vertical segment across a slanted one",
+         Meet({-0.499f, -1.1f}, {-0.499f, 1.3f}, {-1, 0}, {1, 0.5f}), true},
+        {"a slanted segment across a horizontal one",
+         Meet({0, -1}, {0.5f, 1}, {-1.1f, -0.499f}, {1.3f, -0.499f}), true},
+        {"an end point exactly on a slanted segment", Meet({0, 0}, {3, 1}, {1.5f, 0.5f}, {1, 2}),
+         true},
         {"equality within the smallest subnormal only",
          PolygonShape2D::IsEqual(std::numeric_limits<float>::denorm_min(), 0.0f), false},
 
@@ -186,15 +201,27 @@ TEST(MathFunctions, MapIsLinearAndDoesNotClamp) {
 }
 
 // The plain edge-by-edge rules, every edge pair and every edge tested, for comparison with the
-// shape's answers, which skip work by bounding boxes.
+// shape's answers, which skip work by bounding boxes. Each side test is the exact one, which
+// the tests below judge against exact arithmetic.
 namespace EdgeByEdge {
 
+bool AllFinite(const std::vector<Vector2>& points) {
+    return std::all_of(points.begin(), points.end(), Engine::ExactPredicates::IsFinite);
+}
+
+// The edge counts when its crossing lies strictly left of the point: the point lies strictly
+// right of the edge directed upwards.
 bool PointInside(const std::vector<Vector2>& points, Vector2 t) {
+    if (!AllFinite(points) || !Engine::ExactPredicates::IsFinite(t)) {
+        return false;
+    }
     bool inside = false;
     for (size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
-        const float xi = points[i].x, yi = points[i].y, xj = points[j].x, yj = points[j].y;
+        const float yi = points[i].y, yj = points[j].y;
         if ((yi < t.y && yj >= t.y) || (yj < t.y && yi >= t.y)) {
-            if (xi + (t.y - yi) / (yj - yi) * (xj - xi) < t.x) {
+            const Vector2 low = yi < yj ? points[i] : points[j];
+            const Vector2 high = yi < yj ? points[j] : points[i];
+            if (Engine::ExactPredicates::Orientation(low, high, t) < 0) {
                 inside = !inside;
             }
         }
@@ -203,7 +230,7 @@ bool PointInside(const std::vector<Vector2>& points, Vector2 t) {
 }
 
 bool Intersects(const std::vector<Vector2>& a, const std::vector<Vector2>& b) {
-    if (a.size() <= 2 || b.size() <= 2) {
+    if (a.size() <= 2 || b.size() <= 2 || !AllFinite(a) || !AllFinite(b)) {
         return false;
     }
     std::vector<Vector2> ca = a, cb = b;
@@ -247,8 +274,8 @@ bool Overlaps(const std::vector<Vector2>& a, const std::vector<Vector2>& b) {
 }  // namespace EdgeByEdge
 
 // Random outlines made to hit the shortcuts' edges: grid points (shared vertices, collinear and
-// touching edges, boxes that touch), repeated points, scales from subnormal to beyond the
-// shortcut limit, sharp tips with wildly different magnitudes, and the odd NaN or infinity.
+// touching edges, boxes that touch), repeated points, scales from subnormal to near the largest
+// float, sharp tips with wildly different magnitudes, and the odd NaN or infinity.
 class OutlineFuzzer {
 public:
     explicit OutlineFuzzer(unsigned seed) : _rng(seed) {}
@@ -347,6 +374,136 @@ TEST(PolygonShape2D, AnswersMatchTheEdgeByEdgeRulesOnRandomOutlines) {
                 << "round " << round << " probe " << probe.x << ", " << probe.y;
         }
     }
+}
+
+// Random segment pairs over the board's range, a third of them with an exactly vertical and a
+// third with an exactly horizontal second segment (bag walls and dividers are such edges),
+// some sharing an end point; exact arithmetic on the line-crossing formula is the judge.
+TEST(PolygonShape2D, SegmentTestAgreesWithExactArithmeticAcrossVerticalAndHorizontalEdges) {
+    std::mt19937 rng(200000);
+    std::uniform_real_distribution<float> u(-2.0f, 2.0f);
+    int axisCrossings = 0;
+    for (int round = 0; round < 200000; ++round) {
+        const Vector2 p1{u(rng), u(rng)}, p2{u(rng), u(rng)};
+        Vector2 q1{u(rng), u(rng)}, q2{u(rng), u(rng)};
+        if (round % 3 == 0) {
+            q2.x = q1.x;
+        } else if (round % 3 == 1) {
+            q2.y = q1.y;
+        }
+        if (round % 17 == 0) {
+            q1 = p2;
+        }
+        const bool exact = Testing::Exact::SegmentsMeet(p1, p2, q1, q2);
+        ASSERT_EQ(PolygonShape2D::GetIntersectionPoint(p1, p2, q1, q2), exact)
+            << "round " << round << ": (" << p1.x << ", " << p1.y << ")-(" << p2.x << ", " << p2.y
+            << ") and (" << q1.x << ", " << q1.y << ")-(" << q2.x << ", " << q2.y << ")";
+        ASSERT_EQ(PolygonShape2D::GetIntersectionPoint(q2, q1, p1, p2), exact) << "round " << round;
+        axisCrossings += exact && round % 3 != 2;
+    }
+    EXPECT_GT(axisCrossings, 5000);
+}
+
+// Points on and beside the edges of random outlines (rounded to float, so a hair to either
+// side or exactly on), judged by exact arithmetic on the crossing formula of the point test.
+TEST(PolygonShape2D, PointTestAgreesWithExactArithmeticNextToEdges) {
+    std::mt19937 rng(42);
+    std::uniform_real_distribution<float> u(-2.0f, 2.0f), t(0.0f, 1.0f);
+    for (int round = 0; round < 4000; ++round) {
+        std::vector<Vector2> outline;
+        const int count = std::uniform_int_distribution<int>(3, 9)(rng);
+        for (int i = 0; i < count; ++i) {
+            outline.push_back({u(rng), u(rng)});
+            if (i > 0 && round % 4 == 0) {
+                outline.back().x = outline[static_cast<size_t>(i) - 1].x;  // vertical edges
+            }
+        }
+        const PolygonShape2D shape(outline);
+        for (size_t i = 0; i < outline.size(); ++i) {
+            const Vector2 a = outline[i], b = outline[(i + 1) % outline.size()];
+            const float s = t(rng);
+            Vector2 probe{a.x + s * (b.x - a.x), a.y + s * (b.y - a.y)};
+            for (int nudge = 0; nudge < 3; ++nudge) {
+                ASSERT_EQ(shape.IsPointInside(probe), Testing::Exact::PointInside(outline, probe))
+                    << "round " << round << " probe " << probe.x << ", " << probe.y;
+                probe.x = std::nextafter(probe.x, nudge == 0 ? 1e30f : -1e30f);
+                if (nudge == 1) {
+                    probe.x = std::nextafter(probe.x, -1e30f);
+                }
+            }
+        }
+    }
+}
+
+class CollidingWith : public ::testing::Test {
+protected:
+    void TearDown() override { Engine::Scene::Active().Clear(); }
+
+    static Engine::PolygonCollider2D* Collider(const std::string& name, std::vector<Vector2> points,
+                                               Engine::Vector3 position, float degrees = 0.0f) {
+        Engine::GameObject* object = Engine::GameObject::Create(name);
+        object->GetTransform().SetLocalPosition(position);
+        object->GetTransform().SetLocalEulerZ(degrees);
+        auto* collider = object->AddComponent<Engine::PolygonCollider2D>();
+        collider->Points = std::move(points);
+        return collider;
+    }
+};
+
+TEST_F(CollidingWith, CountsTheOutlinePointsThatTheOtherColliderHolds) {
+    using Types = PolygonCollider2DUtils::CollisionTypes;
+    const std::vector<Vector2> square = {
+        {-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+    Engine::PolygonCollider2D* bag =
+        Collider("Bag", {{-2, -2}, {2, -2}, {2, 2}, {-2, 2}}, {10.0f, 0.0f, 0.0f});
+    const std::vector<Vector2> plank = {{-2.6f, -0.2f}, {2.6f, -0.2f}, {2.6f, 0.2f}, {-2.6f, 0.2f}};
+    struct Case {
+        const char* Name;
+        const std::vector<Vector2>& Points;
+        Engine::Vector3 Position;
+        float Degrees;
+        Types Expected;
+    };
+    const Case cases[] = {
+        {"well inside", square, {10.0f, 0.0f, 0.0f}, 0.0f, Types::Full},
+        {"turned inside", square, {11.0f, 1.0f, 0.0f}, 45.0f, Types::Full},
+        {"across the right wall", square, {12.0f, 0.0f, 0.0f}, 0.0f, Types::Part},
+        {"one corner in", square, {12.4f, 2.4f, 0.0f}, 0.0f, Types::Part},
+        {"beside the bag", square, {13.0f, 0.0f, 0.0f}, 0.0f, Types::None},
+        // Only points count: a plank right across the bag has every corner outside it.
+        {"across the bag with every corner outside", plank, {10.0f, 0.0f, 0.0f}, 0.0f, Types::None},
+        {"the same plank turned a quarter, still longer than the bag",
+         plank,
+         {10.0f, 0.0f, 0.0f},
+         90.0f,
+         Types::None},
+        {"the plank turned along the diagonal fits",
+         plank,
+         {10.0f, 0.0f, 0.0f},
+         45.0f,
+         Types::Full},
+    };
+    for (const Case& c : cases) {
+        Engine::PolygonCollider2D* item = Collider(c.Name, c.Points, c.Position, c.Degrees);
+        EXPECT_EQ(PolygonCollider2DUtils::IsCollidingWith(item, bag), c.Expected) << c.Name;
+    }
+
+    // The item's points are placed by position and rotation only; the other collider answers
+    // with its own offset.
+    Engine::PolygonCollider2D* offsetItem = Collider("Offset item", square, {10.0f, 0.0f, 0.0f});
+    offsetItem->Offset = {5.0f, 0.0f};
+    EXPECT_EQ(PolygonCollider2DUtils::IsCollidingWith(offsetItem, bag), Types::Full);
+    bag->Offset = {3.0f, 0.0f};
+    EXPECT_EQ(PolygonCollider2DUtils::IsCollidingWith(offsetItem, bag), Types::None);
+}
+
+TEST_F(CollidingWith, NothingLiesInsideThroughAMissingColliderOrAnEmptyOutline) {
+    using Types = PolygonCollider2DUtils::CollisionTypes;
+    Engine::PolygonCollider2D* bag = Collider("Bag", {{-2, -2}, {2, -2}, {2, 2}, {-2, 2}}, {});
+    Engine::PolygonCollider2D* empty = Collider("Empty", {}, {});
+    EXPECT_EQ(PolygonCollider2DUtils::IsCollidingWith(empty, bag), Types::None);
+    EXPECT_EQ(PolygonCollider2DUtils::IsCollidingWith(nullptr, bag), Types::None);
+    EXPECT_EQ(PolygonCollider2DUtils::IsCollidingWith(bag, nullptr), Types::None);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 #include <set>
 
 #include "gameplay/board/PolygonShape2D.h"
@@ -62,14 +63,7 @@ protected:
     }
 
     Level Generate(LevelGenerator& generator, int index) {
-        Level out;
-        int calls = 0;
-        generator.GenerateForIndex(index, [&](const Level& level) {
-            out = level;
-            ++calls;
-        });
-        EXPECT_EQ(calls, 1);
-        return out;
+        return generator.GenerateForIndex(index);
     }
 
     Testing::ContentFolder content;
@@ -147,8 +141,7 @@ TEST_F(Generator, ABagTooSmallForAnyItemGivesALevelWithoutItems) {
     Level level = Generate(*generator, 0);
     EXPECT_TRUE(level.Hints.empty());
     EXPECT_TRUE(level.ItemsToSpawn.empty());
-    Frames(2);
-    EXPECT_EQ(Engine::Scene::Active().Find("Tiny"), nullptr);  // the measuring bag is gone
+    EXPECT_EQ(Engine::Scene::Active().Find("Tiny"), nullptr);  // no bag is built to measure
 }
 
 TEST_F(Generator, LevelsManagerAnswersFromAuthoredLevelsFirst) {
@@ -174,11 +167,13 @@ TEST_F(Generator, LevelsManagerAnswersFromAuthoredLevelsFirst) {
         "scene.json", error))
         << error;
     auto* levels = Engine::Scene::Active().FindObjectOfType<LevelsManager>();
-    float size = 0;
-    levels->GetLevelForIndex(0, [&](const Level& l) { size = l.CameraOrthographicSize; });
-    EXPECT_EQ(size, 5.0f);  // the first listed of two with the same index
-    levels->GetLevelForIndex(2, [&](const Level& l) { size = l.CameraOrthographicSize; });
-    EXPECT_EQ(size, 11.0f);  // world 1's level is not found by index: generated
+    std::optional<Level> authored = levels->GetLevelForIndex(0);
+    ASSERT_TRUE(authored);
+    EXPECT_EQ(authored->CameraOrthographicSize, 5.0f);  // the first listed of two, same index
+    std::optional<Level> generated = levels->GetLevelForIndex(2);
+    ASSERT_TRUE(generated);
+    EXPECT_EQ(generated->CameraOrthographicSize, 11.0f);  // world 1's level is not found: generated
+    EXPECT_EQ(generated->LevelIndex, 2);
     EXPECT_EQ(levels->GetMaxLevelIndex(0), 3);
     EXPECT_TRUE(levels->IsLastLevel(3));
     EXPECT_FALSE(levels->IsLastLevel(2));

@@ -28,13 +28,17 @@ protected:
             R"({"type": "ItemData", "Prefab": "templates/Items/Sq.json", "SurfaceArea": 0.36})");
         content.Write("Items/Plain.json",
                       R"({"type": "ItemData", "Prefab": "templates/Items/Plain.json"})");
+        content.Write("Levels/L4.json", R"({"type": "Level", "LevelIndex": 4,
+            "BagPrefab": "templates/Bags/Box.json"})");
         content.Use();
         std::string error;
         ASSERT_TRUE(Engine::SceneLoader::LoadSceneJson(Engine::Json::parse(R"({"objects": [
             {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera"}]},
             {"name": "Hint", "active": true},
+            {"name": "Levels", "components": [{"type": "LevelsManager"}]},
             {"name": "Spawner", "components": [{"type": "LevelSpawner", "_hintButton": {"ref": "Hint"},
-                "_mainCamera": {"ref": "Main Camera", "component": "Camera"}}]}]})"),
+                "_mainCamera": {"ref": "Main Camera", "component": "Camera"},
+                "_levelsManager": {"ref": "Levels", "component": "LevelsManager"}}]}]})"),
                                                        "scene.json", error))
             << error;
         spawner = Engine::Scene::Active().FindObjectOfType<LevelSpawner>();
@@ -178,4 +182,18 @@ TEST_F(Spawner, TutorialsHideTheHintButtonAndTallScreensZoomOut) {
     EXPECT_TRUE(Engine::Scene::Active().Find("Hint")->ActiveSelf());
     RunSeconds(0.6);
     EXPECT_FLOAT_EQ(Engine::Camera::Main()->OrthographicSize, 5.0f);
+}
+
+TEST_F(Spawner, SpawnTakesTheLevelFromItsStoreBeforeReturning) {
+    Engine::LogCapture log;
+    spawner->Spawn(4);
+    EXPECT_EQ(spawner->CurrentLevel().LevelIndex, 4);
+    EXPECT_EQ(spawner->CurrentLevel().BagPrefab.Path, "templates/Bags/Box.json");
+    RunSeconds(0.6);
+    EXPECT_NE(spawner->MainBag(), nullptr);
+    // No authored level and no generator to ask: an error line, and the board stays.
+    spawner->Spawn(9);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "No level generator for level index 9"));
+    EXPECT_EQ(spawner->CurrentLevel().LevelIndex, 4);
+    EXPECT_NE(spawner->MainBag(), nullptr);
 }

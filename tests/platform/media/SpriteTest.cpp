@@ -80,6 +80,32 @@ TEST_F(SpriteTest, AVectorSpriteHasItsNativeSizeAtOneHundredPixelsPerUnitAndIsSh
     }
 }
 
+TEST_F(SpriteTest, ASizeTheHeaderDoesNotGiveIsMeasuredFromTheDrawingAndRastersAgree) {
+    // No width, height or view box: the drawing's extent decides, as when it is rendered.
+    Write("Sprites/bare.svg",
+          "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect x=\"0\" y=\"0\" width=\"64\" "
+          "height=\"30\" fill=\"#000\"/></svg>");
+    // A view box alone: its size, and the drawing mapped from its corner.
+    Write("Sprites/boxed.svg",
+          "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"10 10 40 20\"><rect x=\"10\" "
+          "y=\"10\" width=\"20\" height=\"20\" fill=\"#000\"/></svg>");
+    std::string error;
+    Sprite bare = Sprite::Load("Sprites/bare.svg", error);
+    ASSERT_TRUE(bare) << error;
+    EXPECT_EQ(bare.NativeSize(), (Vector2{64.0f, 30.0f}));
+    Sprite boxed = Sprite::Load("Sprites/boxed.svg", error);
+    ASSERT_TRUE(boxed) << error;
+    EXPECT_EQ(boxed.NativeSize(), (Vector2{40.0f, 20.0f}));
+    SurfacePtr raster = boxed.Rasterize(SpriteTransform::Scale(2.0f));
+    ASSERT_TRUE(raster);
+    ASSERT_EQ(raster->w, 80);
+    const auto alpha = [&](int x, int y) {
+        return static_cast<const Uint8*>(raster->pixels)[y * raster->pitch + x * 4 + 3];
+    };
+    EXPECT_EQ(alpha(20, 20), 255) << "the left half is drawn";
+    EXPECT_EQ(alpha(60, 20), 0) << "the right half is empty";
+}
+
 TEST_F(SpriteTest, ASettingsFileBesideTheSpriteGivesPivotBorderAndScale) {
     Write("Sprites/button.svg", Shirt);
     Write("Sprites/button.svg.json",

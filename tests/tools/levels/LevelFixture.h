@@ -20,13 +20,16 @@ protected:
     void WriteFixtureContent() {
         content.Write("Sprites/bag.svg", Svg(440, 340));
         content.Write("Sprites/item.svg", Svg(100, 100));
-        const std::string bag = R"("components": [
+        // The bag's object name, for its Bag component's reference to its own outline.
+        auto bag = [](const std::string& name) {
+            return R"({"name": ")" + name + R"(", "components": [
             {"type": "SpriteRenderer", "Sprite": "Sprites/bag.svg"},
             {"type": "PolygonCollider2D", "Points": [[-2, -1.5], [2, -1.5], [2, 1.5], [-2, 1.5]]},
-            {"type": "Bag"}])";
-        content.Write("templates/Bags/Box.json", R"({"name": "Box", )" + bag + "}");
-        content.Write("templates/Bags/Split.json",
-                      R"({"name": "Split", )" + bag + R"(, "children": [
+            {"type": "Bag", "_polygonCollider2D": {"ref": ")" +
+                   name + R"(", "component": "PolygonCollider2D"}}])";
+        };
+        content.Write("templates/Bags/Box.json", bag("Box") + "}");
+        content.Write("templates/Bags/Split.json", bag("Split") + R"(, "children": [
             {"name": "Divider", "transform": {"position": [0.5, 0, 0]}, "components": [
                 {"type": "PolygonCollider2D", "Points": [[-0.1, -1.5], [0.1, -1.5], [0.1, 1.5], [-0.1, 1.5]]}]}]})");
         WriteItem("Square", "[[-0.5, -0.5], [0.5, -0.5], [0.5, 0.5], [-0.5, 0.5]]", 1.0f, 1.0f,
@@ -51,7 +54,8 @@ protected:
                       R"({"name": ")" + name + R"(", "tag": "Draggable",
             "components": [{"type": "SpriteRenderer", "Sprite": "Sprites/item.svg"},
                            {"type": "PolygonCollider2D", "Points": )" +
-                          points + R"(}, {"type": "WorldItem"}]})");
+                          points + R"(}, {"type": "WorldItem", "_polygonCollider2D": {"ref": ")" +
+                          name + R"(", "component": "PolygonCollider2D"}}]})");
         content.Write("Items/" + name + ".json",
                       R"({"type": "ItemData", "Prefab": "templates/Items/)" + name +
                           R"(.json", "SurfaceArea": )" + std::to_string(area) +

@@ -102,6 +102,24 @@ TEST_F(Validator, NamesTheLevelAndTheItemOfEveryFault) {
          },
          "Hints[1] (Items/Bar.json) overlaps a divider of the main bag "
          "(templates/Bags/Split.json)"},
+        // The game's own placement rule on the solved board sees the same faults.
+        {"hint over a divider, judged by the placement rule",
+         [](Level& l) {
+             l.BagPrefab.Path = "templates/Bags/Split.json";
+             l.Hints[1].Position = {0.55f, 0.0f};
+         },
+         "Hints[1] (Items/Bar.json) is not packed on the solved board: it lies on Divider"},
+        {"hints overlapping, judged by the placement rule",
+         [](Level& l) {
+             l.Hints[1].Position = {-0.6f, 0.0f};
+         },
+         "Hints[0] (Items/Square.json) is not packed on the solved board: it lies on Bar"},
+        {"hint across the bag's edge, judged by the placement rule",
+         [](Level& l) {
+             l.Hints[0].Position = {-1.6f, 0.0f};
+         },
+         "Hints[0] (Items/Square.json) is not packed on the solved board: it crosses or touches "
+         "a bag's outline"},
         {"rotation beyond the tolerance",
          [](Level& l) { l.ItemsToSpawn[0].Rotation = Engine::Quaternion::EulerZ(0.2f); },
          "ItemsToSpawn[0] (Items/Square.json) has no hint with its template and rotation"},
@@ -246,6 +264,15 @@ TEST_F(Validator, ChecksWorldsReferencesAndItemKinds) {
          },
          "Items/Tile.json: SurfaceArea, RectWidth or RectHeight do not match the outline; measure "
          "it again"},
+        {"bag whose Bag component names no outline",
+         [](auto& c) {
+             c.Write("templates/Bags/Box.json",
+                     R"({"name": "Box", "components": [
+                 {"type": "SpriteRenderer", "Sprite": "Sprites/bag.svg"},
+                 {"type": "PolygonCollider2D", "Points": [[-2, -1.5], [2, -1.5], [2, 1.5], [-2, 1.5]]},
+                 {"type": "Bag"}]})");
+         },
+         "the main bag (templates/Bags/Box.json): its Bag component names no outline"},
         {"item template that cannot be picked up",
          [](auto& c) {
              c.Write("templates/Items/Tile.json",
