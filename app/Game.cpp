@@ -1,7 +1,7 @@
 #include "app/Game.h"
 
 #include "gameplay/GameData.h"
-#include "gameplay/levels/LevelSpawner.h"
+#include "gameplay/controller/GameplayController.h"
 #include "gameplay/levels/LevelsManager.h"
 #include "localization/LocalizationSystem.h"
 #include "menu/AudioSystem.h"
@@ -45,7 +45,7 @@ void Game::Fields(Engine::FieldVisitor& v) {
     v.Field("_audioSystem", _audioSystem);
     v.Field("_levelsView", _levelsView);
     v.Field("_spriteColorMaterial", _spriteColorMaterial);
-    v.Field("_levelSpawner", _levelSpawner);
+    v.Field("_gameplayController", _gameplayController);
 }
 
 void Game::OnEnable() {
@@ -84,13 +84,10 @@ void Game::StartLastLevel() {
 }
 
 void Game::StartLevel(int index) {
-    if (auto* master = MasterCanvas()) {
-        master->Show("Gameplay");
-    }
-    if (auto* spawner = _levelSpawner.Get()) {
-        spawner->Spawn(index);
+    if (auto* gameplay = Gameplay()) {
+        gameplay->StartGame(index);
     } else {
-        Engine::Log::Error("No level spawner to start level " + std::to_string(index));
+        Engine::Log::Error("No gameplay controller to start level " + std::to_string(index));
     }
 }
 

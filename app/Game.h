@@ -5,10 +5,6 @@
 
 #include "gameplay/GameRoot.h"
 
-namespace Gameplay::Levels {
-class LevelSpawner;
-}
-
 namespace Main {
 
 class Game : public GameRoot {
@@ -17,16 +13,13 @@ public:
 
     // Starts the saved level (the home screen's play control).
     void StartLastLevel() override;
-    // Until the level lifecycle exists: the gameplay screen and the spawner's level.
+    // Starts a level through the gameplay controller.
     void StartLevel(int index) override;
 
     void OnEnable() override;
     void Start() override;
     void OnDestroy() override;
     void Fields(Engine::FieldVisitor& v) override;
-
-private:
-    Engine::Ref<Gameplay::Levels::LevelSpawner> _levelSpawner;
 };
 
 }  // namespace Main

@@ -19,6 +19,9 @@ class LevelsManager;
 namespace Gameplay::UI {
 class UIMasterCanvas;
 }
+namespace Gameplay {
+class GameplayController;
+}
 // The menus' parts are only named here; the menus include their own headers.
 namespace Gameplay::Audio {
 class AudioSystem;
@@ -44,6 +47,10 @@ public:
     }
     static Gameplay::UI::UIMasterCanvas* PopupsCanvas() {
         return Instance ? Instance->_popupsCanvas.Get() : nullptr;
+    }
+    // The puzzle controller: starts, restarts and leaves levels.
+    static ::Gameplay::GameplayController* Gameplay() {
+        return Instance ? Instance->_gameplayController.Get() : nullptr;
     }
     static Engine::Camera* MainCamera() { return Instance ? Instance->_mainCamera.Get() : nullptr; }
     static Gameplay::Levels::LevelsManager* Levels() {
@@ -83,6 +90,7 @@ protected:
     // because it sees every type they point to.
     Engine::Ref<Gameplay::UI::UIMasterCanvas> _masterCanvas;
     Engine::Ref<Gameplay::UI::UIMasterCanvas> _popupsCanvas;
+    Engine::Ref<::Gameplay::GameplayController> _gameplayController;
     Engine::Ref<Engine::Camera> _mainCamera;
     Engine::Ref<Gameplay::Levels::LevelsManager> _levelsManager;
     Engine::Ref<Gameplay::Audio::AudioSystem> _audioSystem;

@@ -55,6 +55,9 @@ void AirplaneAnimation::Show(AirplaneSkins skin, std::function<void()> onComplet
     player->SetTint(White(0.0f));
     player->SetAnimation(FlightTrack, isLastLevel ? "animation" : "walizka", false);
     StartRoutine(FadeIn(player, nullptr, FadeDuration));
+    if (_flightSound) {
+        _flightSound->Play();
+    }
     Engine::Ref<AirplaneAnimation> self = this;
     Engine::Ref<Engine::SkeletonAnimation> flying = player;
     _flying = player;
@@ -135,6 +138,7 @@ Engine::Routine AirplaneAnimation::Fade(Engine::Ref<Engine::SkeletonAnimation> p
 void AirplaneAnimation::Fields(Engine::FieldVisitor& v) {
     v.Field("_airplaneAnimation", _airplaneAnimation);
     v.Field("_rocketAnimation", _rocketAnimation);
+    v.Field("_flightSound", _flightSound);
 }
 
 }  // namespace Gameplay::Animations

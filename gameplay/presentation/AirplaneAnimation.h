@@ -7,6 +7,7 @@
 #include "gameplay/levels/World.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
+#include "platform/media/audio/AudioSource.h"
 #include "platform/media/skeleton/SkeletonAnimation.h"
 
 namespace Gameplay::Animations {
@@ -39,6 +40,8 @@ private:
 
     Engine::Ref<Engine::SkeletonAnimation> _airplaneAnimation;
     Engine::Ref<Engine::SkeletonAnimation> _rocketAnimation;
+    // The whoosh of the take-off; may be missing.
+    Engine::Ref<Engine::AudioSource> _flightSound;
     // The completion handler of the flight under way, to drop when it ends or is stopped.
     Engine::Ref<Engine::SkeletonAnimation> _flying;
     Engine::Event<int, const std::string&>::Token _completion = 0;

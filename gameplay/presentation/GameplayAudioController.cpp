@@ -10,12 +10,20 @@ LUGORA_REGISTER_COMPONENT(GameplayAudioController);
 namespace {
 
 void PlayFromStart(const Engine::Ref<Engine::AudioSource>& source) {
-    if (source) {
-        source->Play();
+    if (Engine::AudioSource* s = source.Get()) {
+        s->Stop();
+        s->Play();
     }
 }
 
 }  // namespace
+
+void GameplayAudioController::Fields(Engine::FieldVisitor& v) {
+    v.Field("_okAudioSource", _okAudioSource);
+    v.Field("_errorAudioSource", _errorAudioSource);
+    v.Field("_confettiAudioSource", _confettiAudioSource);
+    v.Field("_bagClosingAudioSource", _bagClosingAudioSource);
+}
 
 void GameplayAudioController::Ok() {
     PlayFromStart(_okAudioSource);
@@ -31,13 +39,6 @@ void GameplayAudioController::PlayConfettiSoundEffect() {
 
 void GameplayAudioController::PlayBagClosingEffect() {
     PlayFromStart(_bagClosingAudioSource);
-}
-
-void GameplayAudioController::Fields(Engine::FieldVisitor& v) {
-    v.Field("_okAudioSource", _okAudioSource);
-    v.Field("_errorAudioSource", _errorAudioSource);
-    v.Field("_confettiAudioSource", _confettiAudioSource);
-    v.Field("_bagClosingAudioSource", _bagClosingAudioSource);
 }
 
 }  // namespace Gameplay::Audio

@@ -1,5 +1,5 @@
-// The four sound effects of the board: a good drop, a bad drop, the confetti and a bag
-// closing. Each plays its own authored source from the start.
+// The gameplay's four sound effects: an item packed, an item misplaced, the confetti burst and
+// a bag closing. Each plays its own source from the start.
 #pragma once
 
 #include "platform/engine/Component.h"
