@@ -258,8 +258,9 @@ void EndLevelAnimation::StartNextLevel(bool isLastLevel) {
         if (_nextDestinationLabels) {
             _nextDestinationLabels->Show(nextWorld, DestinationLabelsSeconds);
         }
-        const AirplaneSkins skin = nextWorld ? nextWorld->AirplaneSkin
-                                             : (world ? world->AirplaneSkin : AirplaneSkins::Airplane);
+        const AirplaneSkins skin = nextWorld
+                                       ? nextWorld->AirplaneSkin
+                                       : (world ? world->AirplaneSkin : AirplaneSkins::Airplane);
         auto arrived = Guarded([this] {
             if (_worldProgressBar) {
                 _worldProgressBar->Hide();

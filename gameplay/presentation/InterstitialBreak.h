@@ -18,9 +18,8 @@ public:
     using AdCallback = std::function<void()>;
     // Asks for an interstitial at a placement; true when one is being shown, and then exactly
     // one of the two callbacks is expected.
-    using ShowInterstitial =
-        std::function<bool(const AdCallback& onCompleted, const AdCallback& onFailed,
-                           const std::string& placement)>;
+    using ShowInterstitial = std::function<bool(
+        const AdCallback& onCompleted, const AdCallback& onFailed, const std::string& placement)>;
     // A whole-number tuning value of the publisher, or the default.
     using Metadata = std::function<int(const std::string& key, int defaultValue)>;
 

@@ -66,7 +66,8 @@ protected:
     }
     int Particles() {
         int count = 0;
-        for (const auto& e : Get<Gameplay::Animations::Confetti>("Canvas/Confetti")->ParticleSystems()) {
+        for (const auto& e :
+             Get<Gameplay::Animations::Confetti>("Canvas/Confetti")->ParticleSystems()) {
             count += e->ParticleCount();
         }
         return count;
@@ -75,16 +76,25 @@ protected:
         int count = 0;
         for (auto* r : Engine::Scene::Active().FindObjectsOfType<Engine::SpriteRenderer>()) {
             const std::string& name = r->GetGameObject()->Name();
-            count += (name == "Smoke Left" || name == "Smoke Right") && !r->GetGameObject()->IsDestroying();
+            count += (name == "Smoke Left" || name == "Smoke Right") &&
+                     !r->GetGameObject()->IsDestroying();
         }
         return count;
     }
     Engine::Transform& Caption() { return Object("Canvas/LevelCompleted")->GetTransform(); }
     bool BarShown() { return Get<Gameplay::UI::WorldProgressBar>("Canvas/ProgressBar")->Visible(); }
-    bool PassportShown() { return Get<Gameplay::Animations::PassportAnimation>("Canvas/Passport")->Visible(); }
-    bool LabelsShown() { return Get<Gameplay::UI::NextDestinationLabels>("Canvas/Labels")->Visible(); }
-    bool Flying(const char* vehicle) { return Object(std::string("Canvas/Flight/") + vehicle)->ActiveSelf(); }
-    float ButtonY() { return Get<Engine::RectTransform>("Canvas/ContinueButton")->AnchoredPosition().y; }
+    bool PassportShown() {
+        return Get<Gameplay::Animations::PassportAnimation>("Canvas/Passport")->Visible();
+    }
+    bool LabelsShown() {
+        return Get<Gameplay::UI::NextDestinationLabels>("Canvas/Labels")->Visible();
+    }
+    bool Flying(const char* vehicle) {
+        return Object(std::string("Canvas/Flight/") + vehicle)->ActiveSelf();
+    }
+    float ButtonY() {
+        return Get<Engine::RectTransform>("Canvas/ContinueButton")->AnchoredPosition().y;
+    }
 
     FakePlay* play = nullptr;
     EndLevelAnimation* sequence = nullptr;
@@ -267,12 +277,9 @@ TEST_F(EndLevelAnimationTest, HideAllCancelsTheSequenceAtEveryStage) {
         double beforeContinue;  // seconds after the hand-over; negative: continue first
         double afterContinue;
     } stages[] = {
-        {"wiggling", 1.0, -1.0},
-        {"waiting for the continue", 3.0, -1.0},
-        {"bags closing", -1.0, 0.5},
-        {"passport", -1.0, 2.5},
-        {"labels and flight", -1.0, 6.0},
-        {"flight fading out", -1.0, 9.4},
+        {"wiggling", 1.0, -1.0},          {"waiting for the continue", 3.0, -1.0},
+        {"bags closing", -1.0, 0.5},      {"passport", -1.0, 2.5},
+        {"labels and flight", -1.0, 6.0}, {"flight fading out", -1.0, 9.4},
     };
     for (const auto& stage : stages) {
         SCOPED_TRACE(stage.name);

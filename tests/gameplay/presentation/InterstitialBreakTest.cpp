@@ -66,8 +66,8 @@ TEST_F(InterstitialBreakTest, AnAdIsAskedForFromThePublishersLevelOn) {
         int minLevel;  // -1: the publisher sends none
         int level;
         bool asked;
-    } cases[] = {{-1, 2, false}, {-1, 3, true}, {-1, 10, true}, {5, 4, false}, {5, 5, true},
-                 {0, 0, true}};
+    } cases[] = {{-1, 2, false}, {-1, 3, true}, {-1, 10, true},
+                 {5, 4, false},  {5, 5, true},  {0, 0, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.minLevel) + " " + std::to_string(c.level));
         ads.asked.clear();
