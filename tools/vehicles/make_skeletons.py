@@ -24,7 +24,7 @@ def smoothstep(t):
 def path(t, rise, bob):
     """Where the vehicle is at time t: across the screen, climbing, with a gentle bob."""
     u = t / DURATION
-    x = -1050.0 + 2100.0 * (0.15 * u + 0.85 * smoothstep(u))
+    x = -950.0 + 1900.0 * (0.5 * u + 0.5 * smoothstep(u))
     y = -220.0 + rise * u + bob * math.sin(2.0 * math.pi * t / 1.7)
     return x, y
 
