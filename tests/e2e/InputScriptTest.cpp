@@ -51,7 +51,9 @@ TEST_F(InputScript, AScriptedPlayOfTheFirstLevelPacksEveryItemAndFinishesIt) {
     double t = 2.0;
     const std::string script = PackingScript(level, t);
 
-    const ProcessResult run = RunGame({"--seconds", "5", "--input", WriteScript(script).string()});
+    // Outside consent regions, so that no consent window comes over the level.
+    const ProcessResult run = RunGame(
+        {"--seconds", "5", "--consent", "does_not_apply", "--input", WriteScript(script).string()});
 
     ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
     std::vector<Json> finished;
