@@ -46,8 +46,10 @@ TEST_F(LevelEnd, TheFirstLevelEndsOnTheContinueButtonAndATapOnItStartsTheNext) {
     const double tap = t + 3.0;
 
     const auto dumpFile = Work() / "dump.json";
-    ProcessResult run = RunGame({"--screen", "540x960", "--seconds", std::to_string(tap), "--input",
-                                 WriteScript(packing).string(), "--dump", dumpFile.string()});
+    // Outside consent regions, so that no consent window comes over the level.
+    ProcessResult run = RunGame({"--screen", "540x960", "--consent", "does_not_apply", "--seconds",
+                                 std::to_string(tap), "--input", WriteScript(packing).string(),
+                                 "--dump", dumpFile.string()});
     ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
     const Json dump = ReadJson(dumpFile);
     const Json* button = ObjectAt(dump, "MasterCanvas/Gameplay/ContinueButton");
@@ -65,7 +67,8 @@ TEST_F(LevelEnd, TheFirstLevelEndsOnTheContinueButtonAndATapOnItStartsTheNext) {
     auto press = [&](const char* kind, double at) {
         return Json{{"t", at}, {"event", kind}, {"screen", {x, y}}}.dump() + "\n";
     };
-    run = RunGame({"--screen", "540x960", "--seconds", std::to_string(tap + 2.5), "--input",
+    run = RunGame({"--screen", "540x960", "--consent", "does_not_apply", "--seconds",
+                   std::to_string(tap + 2.5), "--input",
                    WriteScript(packing + press("down", tap) + press("up", tap + 0.1)).string()});
     ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
     EXPECT_EQ(StartedLevels(), (std::vector<int>{0, 1}));
