@@ -34,8 +34,10 @@ protected:
                        {"Big", {1.5f, -2.5f}, {1, 0}}});
         WriteLevel(4, {{"Sq", {-1.5f, -2.5f}, {-1, 0}}}, {},
                    {{"Small", {0.5f, -2.5f}, {}}, {"Small", {1.5f, -2.5f}, {}}});
-        WriteLevel(5, {{"Sq", {-1.5f, -2.5f}, {-1, 0}}, {"Sq", {0, -2.5f}, {0, 0}},
-                       {"Sq", {1.5f, -2.5f}, {1, 0}}},
+        WriteLevel(5,
+                   {{"Sq", {-1.5f, -2.5f}, {-1, 0}},
+                    {"Sq", {0, -2.5f}, {0, 0}},
+                    {"Sq", {1.5f, -2.5f}, {1, 0}}},
                    {{"FreeHint", true}});
         WriteLevel(6, {{"Sq", {-1.5f, -2.5f}, {-1, 0}}, {"Sq", {1.5f, -2.5f}, {1, 0}}},
                    {{"FreeDustBin", true}});
@@ -139,7 +141,7 @@ TEST_F(Lifecycle, AFlashingItemAndTheFingerCallForAttentionAfterTwoIdleSeconds) 
     EXPECT_EQ(Played(ErrorSound), errors + 1);
     RunSeconds(1);
     EXPECT_EQ(Played(ErrorSound), errors + 1);  // once per reminder
-    Press({0, 4.5f});  // any touch ends it
+    Press({0, 4.5f});                           // any touch ends it
     ReleasePointer({0, 4.5f});
     EXPECT_FALSE(Item(1)->Flashing);
     EXPECT_FALSE(finger->Visible());
@@ -322,7 +324,8 @@ TEST_F(Lifecycle, AnItemPickedUpWhileAThrownOneShrinksStaysInHandAndIsPlaced) {
         MovePointer(Vector2::Lerp(next->InitialPosition.XY(), Finish(next), i / 12.0f));
     }
     EXPECT_EQ(controller->DraggedItem(), next);
-    EXPECT_FALSE(log.Contains(Engine::LogLevel::Info, "HandleDragging: Draggable world item is null!"));
+    EXPECT_FALSE(
+        log.Contains(Engine::LogLevel::Info, "HandleDragging: Draggable world item is null!"));
     ReleasePointer(Finish(next));
     EXPECT_EQ(next->State, ItemStates::Good);
     EXPECT_EQ(Items().size(), 5u);
@@ -365,7 +368,10 @@ TEST_F(Lifecycle, LeavingWhileTheBoardDropsInStopsItAndOpensNoHelpOverHome) {
 }
 
 TEST_F(Lifecycle, AHintAfterAThrowAndLastMinuteItemsMovesOnlyTheLevelsOwnItems) {
-    WriteLevel(4, {{"Sq", {-1.5f, -2.5f}, {-1, 0}}, {"Sq", {0, -2.5f}, {0, 0}}, {"Big", {1.5f, -2.5f}, {1, 0}}},
+    WriteLevel(4,
+               {{"Sq", {-1.5f, -2.5f}, {-1, 0}},
+                {"Sq", {0, -2.5f}, {0, 0}},
+                {"Big", {1.5f, -2.5f}, {1, 0}}},
                {}, {{"Small", {0.5f, -3.2f}, {}}});
     Engine::Scene::Active().FindObjectOfType<Levels::LevelsManager>()->OnEnable();
     StartAndSettle(4);
