@@ -48,9 +48,10 @@ int BusiestLevelIndex() {
     if (levels.empty()) {
         return -1;
     }
-    return (*std::max_element(levels.begin(), levels.end(), [](auto* a, auto* b) {
-               return a->ItemsToSpawn.size() < b->ItemsToSpawn.size();
-           }))->LevelIndex;
+    return (*std::max_element(
+                levels.begin(), levels.end(),
+                [](auto* a, auto* b) { return a->ItemsToSpawn.size() < b->ItemsToSpawn.size(); }))
+        ->LevelIndex;
 }
 
 // The game as a later launch has it (home screen, nothing spawned), drawn when asked.
@@ -72,8 +73,8 @@ public:
         if (drawn) {
             _target = Engine::OffscreenTarget::Create(WindowWidth, WindowHeight, error);
             if (_target) {
-                _renderer = std::make_unique<Engine::Renderer>(_target->Renderer(),
-                                                               _target->Surface());
+                _renderer =
+                    std::make_unique<Engine::Renderer>(_target->Renderer(), _target->Surface());
             }
         }
         Engine::RenderSystem::Install();
