@@ -9,9 +9,9 @@
 #include "platform/render/Image.h"
 #include "platform/services/applovin/MaxCrossPromo.h"
 #include "platform/services/applovin/MaxSdkCallbacks.h"
-#include "ui/UIMasterCanvas.h"
 #include "sdk/Corvel.h"
 #include "tests/support/LaunchFixture.h"
+#include "ui/UIMasterCanvas.h"
 
 using corvel::Corvel;
 using Engine::Max::MaxSdk;
@@ -25,8 +25,7 @@ protected:
         std::vector<std::string> events;
         for (const auto& line : DataLines("analytics.jsonl")) {
             if (line["event"] == "ad_frequency") {
-                events.push_back(line["service"].get<std::string>() + " " +
-                                 line["params"].dump());
+                events.push_back(line["service"].get<std::string>() + " " + line["params"].dump());
             }
         }
         return events;
@@ -136,7 +135,8 @@ TEST_F(StartUp, OutsideConsentRegionsNoWindowOpensAndPrivacyControlsHideFromThei
         auto* popups = Main::Game::PopupsCanvas();
         popups->Show("Settings");
         Frames(2);
-        Engine::GameObject* privacy = Engine::Scene::Active().Find("PopupsCanvas/Settings/Panel/Privacy");
+        Engine::GameObject* privacy =
+            Engine::Scene::Active().Find("PopupsCanvas/Settings/Panel/Privacy");
         ASSERT_NE(privacy, nullptr);
         EXPECT_TRUE(privacy->ActiveSelf());
 

@@ -64,10 +64,10 @@ TEST_F(Consent, AFirstStartInAConsentRegionAcceptedThroughTheFinishControlIsNotA
     std::filesystem::create_directories(shots);
     const auto picture = shots / "consent_first_run.png";
     const auto dump = Work() / "dump.json";
-    const ProcessResult first = RunGame(
-        {"--consent", "applies", "--seconds", "4", "--input",
-         WriteScript(ToChoices() + Tap(3.2, CenterX, DoneY)).string(), "--dump", dump.string(),
-         "--screenshot", picture.string(), "--at", "1.9"});
+    const ProcessResult first =
+        RunGame({"--consent", "applies", "--seconds", "4", "--input",
+                 WriteScript(ToChoices() + Tap(3.2, CenterX, DoneY)).string(), "--dump",
+                 dump.string(), "--screenshot", picture.string(), "--at", "1.9"});
     ASSERT_EQ(first.ExitCode, 0) << first.Stderr;
     EXPECT_TRUE(std::filesystem::exists(picture));
     EXPECT_THAT(LogLines(), Contains("info GDPR Country"));
@@ -86,12 +86,12 @@ TEST_F(Consent, AFirstStartInAConsentRegionAcceptedThroughTheFinishControlIsNotA
 
 TEST_F(Consent, DecliningAnalyticsAtTheFinishControlClosesTheWindowWithTheChoiceKept) {
     const auto dump = Work() / "dump.json";
-    const ProcessResult run = RunGame(
-        {"--consent", "applies", "--seconds", "4", "--input",
-         WriteScript(ToChoices() + Tap(3.0, AnalyticsSwitchX, AnalyticsSwitchY) +
-                     Tap(3.4, CenterX, DoneY))
-             .string(),
-         "--dump", dump.string()});
+    const ProcessResult run =
+        RunGame({"--consent", "applies", "--seconds", "4", "--input",
+                 WriteScript(ToChoices() + Tap(3.0, AnalyticsSwitchX, AnalyticsSwitchY) +
+                             Tap(3.4, CenterX, DoneY))
+                     .string(),
+                 "--dump", dump.string()});
     ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
     EXPECT_FALSE(WindowOpen(ReadJson(dump)));
     const Json prefs = ReadJson(DataDir() / "prefs.json");
@@ -101,9 +101,9 @@ TEST_F(Consent, DecliningAnalyticsAtTheFinishControlClosesTheWindowWithTheChoice
 }
 
 TEST_F(Consent, ThePrivacyLinkIsRecordedAsAnOpenedAddress) {
-    const ProcessResult run = RunGame(
-        {"--consent", "applies", "--seconds", "4", "--input",
-         WriteScript(ToChoices() + Tap(3.2, CenterX, PolicyLinkY)).string()});
+    const ProcessResult run =
+        RunGame({"--consent", "applies", "--seconds", "4", "--input",
+                 WriteScript(ToChoices() + Tap(3.2, CenterX, PolicyLinkY)).string()});
     ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
     const std::vector<Json> opened = ReadJsonLines(DataDir() / "opened_urls.jsonl");
     ASSERT_EQ(opened.size(), 1u);
@@ -132,9 +132,9 @@ TEST_F(Consent, OutsideConsentRegionsNoWindowOpensAndTheAdFrequencyComesFromTheC
 TEST_F(Consent, AnUnknownConsentAnswerOnTheCommandLineStopsTheProgram) {
     const ProcessResult run = RunGame({"--consent", "maybe"});
     EXPECT_EQ(run.ExitCode, 2);
-    EXPECT_THAT(run.Stderr, ::testing::HasSubstr(
-                                "--consent expects applies, does_not_apply or not_determined, "
-                                "got \"maybe\""));
+    EXPECT_THAT(run.Stderr,
+                ::testing::HasSubstr("--consent expects applies, does_not_apply or not_determined, "
+                                     "got \"maybe\""));
 }
 
 }  // namespace

@@ -8,8 +8,8 @@
 #include "menu/gdpr/GDPRToggle.h"
 #include "platform/engine/Scene.h"
 #include "platform/render/RectTransform.h"
-#include "ui/UIMasterCanvas.h"
 #include "tests/support/LaunchFixture.h"
+#include "ui/UIMasterCanvas.h"
 
 using Engine::Max::MaxSdk;
 using Main::GDPR::GDPRAdsToggle;
@@ -105,7 +105,8 @@ TEST_F(ConsentWindow, AcceptAllAfterDecliningBothGivesBothAndClosesWithoutRemind
     EXPECT_FALSE(GameplayReminder().IsShown());
 }
 
-TEST_F(ConsentWindow, AReturningPlayerWhoDeclinedSeesTheReminderForItsDurationAndItsTapOpensTheChoices) {
+TEST_F(ConsentWindow,
+       AReturningPlayerWhoDeclinedSeesTheReminderForItsDurationAndItsTapOpensTheChoices) {
     ReturningPlayer(true, 0);
     ASSERT_TRUE(HomeReminder().IsShown());
     RunSeconds(24.0);
