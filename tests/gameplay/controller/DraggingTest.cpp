@@ -18,6 +18,8 @@ protected:
                        {"Sq", {0, -2.5f}, {0, 0}},
                        {"Big", {1.5f, -2.5f}, {1, 0}}});
         WriteLevel(1, {{"Sq", {-1.5f, -2.5f}, {-1, 0}}, {"Sq", {0, -2.5f}, {0, 0}, true}});
+        WriteLevel(2, {{"Sq", {-1.5f, -2.5f}, {-1, 0}}, {"Sq", {1.5f, -2.5f}, {1, 0}}},
+                   {{"BagPrefab", "templates/Bags/DividerBox.json"}});
         BuildScene();
         StartAndSettle(0);
     }
@@ -50,6 +52,27 @@ TEST_F(Dragging, DroppingAcrossTheBagEdgeLeavesTheItemRedWhereItIsWithTheErrorSo
     EXPECT_EQ(item->Renderer()->Color, WorldItem::BadColor);
     EXPECT_NEAR(At(item).y, -0.5f, 1e-4f);
     EXPECT_EQ(Played(ErrorSound), 1u);
+}
+
+TEST_F(Dragging, DroppingAcrossAVerticalWallOrTheDividerIsWrong) {
+    controller->StartGame(2);
+    RunSeconds(1.6 + 2.3);  // the divider tip has gone
+    struct Case {
+        const char* what;
+        Vector2 drop;
+        ItemStates state;
+    };
+    const Case cases[] = {
+        {"across the right wall at x = 2", {1.9f, 1}, ItemStates::Bad},
+        {"across the left wall at x = -2", {-2.1f, 1.3f}, ItemStates::Bad},
+        {"across the divider at x = 0", {0.1f, 1}, ItemStates::Bad},
+        {"beside the divider", {0.5f, 1}, ItemStates::Good},
+    };
+    for (const Case& c : cases) {
+        WorldItem* item = Item(0);
+        Drag(At(item), c.drop);
+        EXPECT_EQ(item->State, c.state) << c.what;
+    }
 }
 
 TEST_F(Dragging, ASecondItemDroppedOntoAPackedOneTurnsBothRed) {
