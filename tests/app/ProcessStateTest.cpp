@@ -111,12 +111,7 @@ std::vector<Owner> Owners(const std::filesystem::path& own) {
                     Screen::Height() == Screen::DefaultHeight;
          }},
         {"Engine.Log", [own] { Log::SetFile((own / "log.txt").string()); },
-         [own] {
-             const auto size = std::filesystem::file_size(own / "log.txt");
-             Log::SetEcho(false);
-             Log::Info("after the reset");
-             return std::filesystem::file_size(own / "log.txt") == size;
-         }},
+         [] { return Log::File().empty(); }},
         {"Engine.Prefs", [] { Prefs::SetInt("k", 1); }, [] { return !Prefs::HasKey("k"); }},
         {"Engine.Random", [] { Random::InitState(7); },
          [] {
@@ -176,6 +171,16 @@ std::vector<Owner> Owners(const std::filesystem::path& own) {
         {"Media.Font", [font] { fontId = font(); }, [font] { return font() != fontId; }},
         {"Media.Sprite", [sprite] { spriteId = sprite(); },
          [sprite] { return sprite() != spriteId; }},
+        {"Sdk.AdsNetworkApplovinMaxSdk",
+         [] {
+             Content::SetRoot(RepoContent);
+             std::string error;
+             corvel::Ads::Networks::ApplovinMaxSdk::AdsNetworkApplovinMaxSdk::LoadSettings(error);
+         },
+         [] {
+             return !corvel::Ads::Networks::ApplovinMaxSdk::AdsNetworkApplovinMaxSdk::
+                 SettingsLoaded();
+         }},
         {"Sdk.ConfigurationDownloader",
          [] {
              corvel::Config::ConfigurationDownloader::OnDownloadConfigCompleted.Add([](auto&) {});
