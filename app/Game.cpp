@@ -34,6 +34,8 @@ namespace {
     "Game", "StartLastLevel", [](Game& game, const std::string&) { game.StartLastLevel(); });
 [[maybe_unused]] const bool showLeaderboardsRegistered = Gameplay::UI::UIMethods::Register<Game>(
     "Game", "ShowLeaderboards", [](Game&, const std::string&) { Game::ShowLeaderboards(); });
+[[maybe_unused]] const bool showGdprWindowRegistered = Gameplay::UI::UIMethods::Register<Game>(
+    "Game", "ShowGdprWindow", [](Game& game, const std::string&) { game.ShowGdprWindow(); });
 
 }  // namespace
 
@@ -78,6 +80,12 @@ void Game::Start() {
     }
     Engine::Prefs::SetInt(FirstBootKey, 1);
     StartLevel(0);
+}
+
+void Game::ShowGdprWindow() {
+    // The settings screen's privacy control lands here; the consent window is not part of the
+    // scene yet, so the request is only reported.
+    Engine::Log::Info("Privacy consent window requested");
 }
 
 void Game::StartLastLevel() {

@@ -13,6 +13,8 @@ public:
 
     // Starts the saved level (the home screen's play control).
     void StartLastLevel() override;
+    // Opens the privacy-consent window (the settings screen's privacy control).
+    void ShowGdprWindow();
     // Starts a level through the gameplay controller.
     void StartLevel(int index) override;
 

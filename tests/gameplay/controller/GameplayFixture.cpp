@@ -232,6 +232,7 @@ void GameplayFixture::BuildScene() {
            {"components", {{{"type", "Camera"}, {"OrthographicSize", 5}}}}},
           {{"name", "EventSystem"}, {"components", {{{"type", "EventSystem"}}}}},
           {{"name", "Levels"}, {"components", {{{"type", "LevelsManager"}}}}},
+          {{"name", "Notifications"}, {"components", {{{"type", "Notifications"}}}}},
           {{"name", "Root"},
            {"components",
             {{{"type", "TestRoot"},

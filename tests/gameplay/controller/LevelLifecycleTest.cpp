@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "gameplay/GameData.h"
+#include "services/notifications/Notifications.h"
 #include "tests/gameplay/controller/GameplayFixture.h"
 
 using namespace Gameplay;
@@ -101,6 +102,31 @@ TEST_F(Lifecycle, FinishingTheLastAuthoredLevelGoesHomeAndItIsPlayedAgainAfterwa
     EXPECT_EQ(Items().size(), 0u);
     controller->StartGame(Main::GameData::CurrentLevelIndex());
     EXPECT_EQ(controller->LevelIndex(), 6);
+}
+
+TEST_F(Lifecycle, TheReminderIsScheduledOnceALevelFromIndexFourStarts) {
+    for (int level : {0, 3}) {
+        controller->StartGame(level);
+        Frames(2);
+        EXPECT_FALSE(Menu::Notifications::HasScheduled()) << level;
+    }
+    controller->StartGame(4);
+    Frames(2);
+    EXPECT_TRUE(Menu::Notifications::HasScheduled());
+}
+
+TEST_F(Lifecycle, ContinueRaisesItsEventOnceAndAStartDropsEarlierHandlers) {
+    Engine::LogCapture log;
+    int continued = 0;
+    controller->OnContinued += [&] { ++continued; };
+    controller->Continue();
+    controller->Continue();
+    EXPECT_EQ(continued, 1);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Info, "CONTINUE!!"));
+    controller->OnContinued += [&] { ++continued; };
+    controller->StartGame(1);
+    controller->Continue();
+    EXPECT_EQ(continued, 1);
 }
 
 TEST_F(Lifecycle, RestartPlaysTheSameLevelAgainFromAFreshBoard) {
