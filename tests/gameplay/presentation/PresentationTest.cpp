@@ -61,9 +61,11 @@ TEST_F(Presentation, APopupMessageRestsForItsDurationBetweenSlidingInAndOut) {
             {{{"type", "PopupMessage"},
               {"_window", {{"ref", "Popup/Window"}, {"component", "RectTransform"}}},
               {"_messageText", {{"ref", "Popup/Window"}, {"component", "Text"}}}}}},
-           {"children", {{{"name", "Window"}, {"components", {At({0, -300}), {{"type", "Text"}}}}}}}}});
+           {"children",
+            {{{"name", "Window"}, {"components", {At({0, -300}), {{"type", "Text"}}}}}}}}});
     auto* popup = Find<UI::PopupMessage>();
-    auto* window = Engine::RectTransform::Of(popup->GetGameObject()->GetTransform().Children()[0]->GetGameObject());
+    auto* window = Engine::RectTransform::Of(
+        popup->GetGameObject()->GetTransform().Children()[0]->GetGameObject());
     EXPECT_FALSE(popup->Visible());  // hidden once enabled
     for (float duration : {2.0f, 0.0f}) {
         popup->Show("Hello", duration);
@@ -88,7 +90,8 @@ TEST_F(Presentation, APopupMessageRestsForItsDurationBetweenSlidingInAndOut) {
     popup->Show("Second", 1);
     RunSeconds(0.5);
     EXPECT_TRUE(popup->Visible());
-    EXPECT_EQ(popup->GetGameObject()->GetComponentInChildren<Engine::Text>(true)->GetText(), "Second");
+    EXPECT_EQ(popup->GetGameObject()->GetComponentInChildren<Engine::Text>(true)->GetText(),
+              "Second");
 }
 
 TEST_F(Presentation, TheContinueButtonRestsBelowItsPlaceSlidesUpAndPulsesUntilHidden) {
@@ -126,11 +129,16 @@ TEST_F(Presentation, TheContinueButtonRestsBelowItsPlaceSlidesUpAndPulsesUntilHi
 
 TEST_F(Presentation, TheTimeBarClampsItsFill) {
     Load({{{"name", "Bar"},
-           {"components", {{{"type", "TimeBar"}, {"_zeroPositionX", -400}, {"_fillImage", {{"ref", "Bar/Fill"}, {"component", "RectTransform"}}}}}},
+           {"components",
+            {{{"type", "TimeBar"},
+              {"_zeroPositionX", -400},
+              {"_fillImage", {{"ref", "Bar/Fill"}, {"component", "RectTransform"}}}}}},
            {"children", {{{"name", "Fill"}, {"components", {At({0, 12})}}}}}}});
     auto* bar = Find<UI::TimeBar>();
-    auto* fill = Engine::RectTransform::Of(bar->GetGameObject()->GetTransform().Children()[0]->GetGameObject());
-    const std::pair<float, float> cases[] = {{1.7f, 0}, {1, 0}, {0.5f, -200}, {0, -400}, {-0.2f, -400}};
+    auto* fill = Engine::RectTransform::Of(
+        bar->GetGameObject()->GetTransform().Children()[0]->GetGameObject());
+    const std::pair<float, float> cases[] = {
+        {1.7f, 0}, {1, 0}, {0.5f, -200}, {0, -400}, {-0.2f, -400}};
     for (const auto& [amount, x] : cases) {
         bar->SetBarFill(amount);
         EXPECT_FLOAT_EQ(fill->AnchoredPosition().x, x) << amount;
@@ -150,7 +158,8 @@ TEST_F(Presentation, TheHelpViewLetsTheBackgroundBeTappedOnlyForAFreeHint) {
               {"_gameplayController", {{"ref", "Play"}, {"component", "FakeLevelPlay"}}}}}},
            {"children",
             {{{"name", "Icon"}, {"components", {At({0, 0}, {10, 10}), {{"type", "Image"}}}}},
-             {{"name", "Dim"}, {"components", {At({0, 0}), {{"type", "Image"}}, {{"type", "Button"}}}}}}}}});
+             {{"name", "Dim"},
+              {"components", {At({0, 0}), {{"type", "Image"}}, {{"type", "Button"}}}}}}}}});
     auto* play = Find<FakeLevelPlay>();
     auto* view = Find<UI::NeedHelpView>();
     auto* dim = view->GetGameObject()->GetComponentInChildren<Engine::Button>(true);
@@ -175,7 +184,8 @@ TEST_F(Presentation, TheBannerFadesToTheAuthoredAlphaPresentsEachItemAndComplete
             {{{"name", "Root"},
               {"components", {At({0, 0})}},
               {"children",
-               {{{"name", "Panel"}, {"components", {At({0, 0}), {{"type", "Image"}, {"Color", "#FFFFFF80"}}}}},
+               {{{"name", "Panel"},
+                 {"components", {At({0, 0}), {{"type", "Image"}, {"Color", "#FFFFFF80"}}}}},
                 {{"name", "Item"}, {"components", {At({0, 0}), {{"type", "Image"}}}}}}}}}}}});
     auto* banner = Find<Animations::LastMinuteItemsAnimation>();
     auto* panel = banner->GetGameObject()->GetComponentInChildren<Engine::Image>(true);
@@ -281,7 +291,8 @@ TEST_F(Presentation, TheBinGrowsInPulsesHarderWhenHoveredAndShrinksAway) {
     Load({{{"name", "Bin"},
            {"active", false},
            {"components",
-            {At({0, 0}), {{"type", "Image"}},
+            {At({0, 0}),
+             {{"type", "Image"}},
              {{"type", "DustBin"},
               {"_image", {{"ref", "Bin"}, {"component", "Image"}}},
               {"_iconSprite", "Sprites/UI/icon_dustbin.svg"},
