@@ -29,6 +29,21 @@ namespace {
 }  // namespace
 
 void Home::OnEnable() {
+    _languageSubscription =
+        Localization::LocalizationSystem::OnLanguageChanged.Add([this] { UpdateLevelLabel(); });
+    UpdateLevelLabel();
+    _logoClickCounter = 0;
+    _resetCounterTime = 0.0f;
+}
+
+void Home::OnDisable() {
+    if (_languageSubscription != 0) {
+        Localization::LocalizationSystem::OnLanguageChanged.Remove(_languageSubscription);
+        _languageSubscription = 0;
+    }
+}
+
+void Home::UpdateLevelLabel() {
     int shown = Main::GameData::CurrentLevelIndex() + 1;
     if (const Gameplay::Levels::LevelsManager* levels = Main::GameRoot::Levels()) {
         shown = std::min(shown, levels->GetMaxLevelIndex(0) + 1);
@@ -37,8 +52,6 @@ void Home::OnEnable() {
         label->SetText(Localization::LocalizationSystem::GetTextValue("lvl") + " " +
                        std::to_string(shown));
     }
-    _logoClickCounter = 0;
-    _resetCounterTime = 0.0f;
 }
 
 void Home::Update() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
 #include "platform/engine/Object.h"
 
 namespace Engine {
@@ -22,14 +23,18 @@ public:
     void HandleGraphicsClick();
 
     void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
     void Fields(Engine::FieldVisitor& v) override;
 
 private:
+    // "Level 6" in the current language; the screen follows a change of language made over it.
+    void UpdateLevelLabel();
     // One tap of a burst; true at the tap that completes it (the burst then starts over).
     static bool CountTap(int& counter, float& expiry);
 
     Engine::Ref<Engine::Text> _levelIndexText;
+    Engine::Event<>::Token _languageSubscription = 0;
     int _logoClickCounter = 0;
     float _resetCounterTime = 0.0f;
     int _gfxClickCounter = 0;

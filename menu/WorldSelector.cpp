@@ -74,9 +74,23 @@ void WorldSelector::OnEnable() {
     if (Engine::Image* colour = _iconColorFill.Get()) {
         colour->FillAmount = fill;
     }
-    if (Engine::Text* name = _worldName.Get()) {
-        name->SetText(
-            Localization::LocalizationSystem::GetTextValue(world->WorldNameLocalizationKey));
+    _languageSubscription =
+        Localization::LocalizationSystem::OnLanguageChanged.Add([this] { UpdateName(); });
+    UpdateName();
+}
+
+void WorldSelector::OnDisable() {
+    if (_languageSubscription != 0) {
+        Localization::LocalizationSystem::OnLanguageChanged.Remove(_languageSubscription);
+        _languageSubscription = 0;
+    }
+}
+
+void WorldSelector::UpdateName() {
+    Engine::Text* name = _worldName.Get();
+    if (name != nullptr && _world.Record != nullptr) {
+        name->SetText(Localization::LocalizationSystem::GetTextValue(
+            _world.Record->WorldNameLocalizationKey));
     }
 }
 

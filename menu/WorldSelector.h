@@ -6,6 +6,7 @@
 #include "gameplay/levels/World.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Content.h"
+#include "platform/engine/Event.h"
 #include "platform/engine/Object.h"
 
 namespace Engine {
@@ -21,9 +22,13 @@ public:
     void HandleButtonClick();
 
     void OnEnable() override;
+    void OnDisable() override;
     void Fields(Engine::FieldVisitor& v) override;
 
 private:
+    // The destination's name in the current language, also after a change made over the tile.
+    void UpdateName();
+
     Engine::Ref<Engine::Image> _iconMono;
     Engine::Ref<Engine::Image> _iconColorFill;
     Engine::Ref<Engine::Text> _levelsUnlockedText;
@@ -31,6 +36,7 @@ private:
     Engine::Ref<Engine::Button> _button;
     Engine::RecordRef<Gameplay::Levels::World> _world;
     Engine::Ref<Engine::Image> _lockIcon;
+    Engine::Event<>::Token _languageSubscription = 0;
 };
 
 // The scroll view that holds the world tiles; it has no behaviour of its own.

@@ -1,9 +1,15 @@
-// The menus through the program: a new player finishes the first level, goes home, opens the
-// first destination and starts the second level from its button; the back key on the home
+// The menus through the program, with pictures of them kept in the build folder
+// (tests/e2e/screenshots) for people to look at: a new player finishes the first level, goes home,
+// opens the first destination and starts the second level from its button; the back key on the home
 // screen asks whether to quit, and only "Yes" ends the run, with the progress written.
 #include <gmock/gmock.h>
 
+#include <SDL_image.h>
+
 #include <fstream>
+#include <set>
+
+#include "platform/media/SdlHandles.h"
 
 #include "tests/e2e/ProgramFixture.h"
 
@@ -55,9 +61,23 @@ protected:
     }
 };
 
+size_t DistinctColours(SDL_Surface* image) {
+    Engine::SurfacePtr rgba(SDL_ConvertSurfaceFormat(image, SDL_PIXELFORMAT_RGBA32, 0));
+    std::set<Uint32> colours;
+    for (int y = 0; rgba && y < rgba->h; y += 4) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(rgba->pixels) +
+                                                          y * rgba->pitch);
+        for (int x = 0; x < rgba->w; x += 4) {
+            colours.insert(row[x]);
+        }
+    }
+    return colours.size();
+}
+
 // Screen points (pixels from the bottom-left of the 1080 x 1920 screen) of the controls used.
 constexpr double WorldTileX = 540, WorldTileY = 1000;
 constexpr double SecondLevelX = 436, SecondLevelY = 1435;
+constexpr double SettingsX = 110, SettingsY = 1810;
 
 }  // namespace
 
@@ -142,6 +162,40 @@ TEST_F(Menus, TheBackKeyOnHomeAsksToQuitAndOnlyYesEndsTheRunWithTheProgressSaved
         const Json prefs = ReadJson(DataDir() / "prefs.json");
         EXPECT_EQ(prefs["CurrentLevelIndex"], 4);
         EXPECT_EQ(prefs["lugora_first_boot"], 1);
+    }
+}
+
+TEST_F(Menus, EveryMenuScreenIsDrawnWithItsControls) {
+    struct Case {
+        const char* Name;
+        std::string Script;
+        const char* Visible;
+    };
+    const Case cases[] = {
+        {"home", "", "Home"},
+        {"levels", Tap(1.5, WorldTileX, WorldTileY), "Levels"},
+        {"settings", Tap(1.5, SettingsX, SettingsY), "Settings"},
+        {"exit_dialog", Line(1.5, "back"), "Home"},
+    };
+    const auto shots = std::filesystem::path(LUGORA_BINARY_DIR) / "tests/e2e/screenshots";
+    std::filesystem::create_directories(shots);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::filesystem::remove_all(DataDir());
+        SeedReturningPlayer(5);
+        const auto picture = shots / (std::string("menu_") + c.Name + ".png");
+        std::filesystem::remove(picture);
+        const auto dump = Work() / "dump.json";
+
+        const ProcessResult run =
+            RunGame({"--input", WriteScript(c.Script).string(), "--screenshot", picture.string(),
+                     "--at", "3.5", "--dump", dump.string()});
+
+        ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
+        Engine::SurfacePtr image(IMG_Load(picture.c_str()));
+        ASSERT_TRUE(image) << IMG_GetError();
+        EXPECT_GT(DistinctColours(image.get()), 200u) << "a drawn screen, not a blank frame";
+        EXPECT_THAT(ReadJson(dump)["visibleCanvases"], Contains(c.Visible));
     }
 }
 

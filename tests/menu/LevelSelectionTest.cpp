@@ -11,10 +11,14 @@
 #include "menu/LevelSelectButton.h"
 #include "menu/LevelsButtonsSpawner.h"
 #include "menu/LevelsView.h"
+#include "menu/ScrollRectUtils.h"
 #include "menu/WorldSelector.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/render/Button.h"
+#include "platform/render/Canvas.h"
 #include "platform/render/Image.h"
+#include "platform/render/RectTransform.h"
+#include "platform/render/ScrollRect.h"
 #include "platform/render/Text.h"
 #include "platform/services/Haptics.h"
 #include "platform/services/applovin/MaxSdk.h"
@@ -79,6 +83,9 @@ protected:
                       R"({"type": "LocalizationData", "Language": "English", "Elements": [
                           {"Key": "lvl", "Value": "Level"}, {"Key": "world_near", "Value": "Near"},
                           {"Key": "world_far", "Value": "Far"}]})");
+        content.Write("Localization/fr.json",
+                      R"({"type": "LocalizationData", "Language": "French", "Elements": [
+                          {"Key": "lvl", "Value": "Niveau"}, {"Key": "world_near", "Value": "Proche"}]})");
         content.Write("templates/LevelButton.json", ButtonTemplate().dump());
         content.Use();
         Localization::LocalizationSystem::Initialize();
@@ -369,4 +376,156 @@ TEST_F(LevelSelection, TenQuickTapsOnTheGraphicsOpenTheMediationDebugger) {
     EXPECT_EQ(Engine::Haptics::Count(Engine::HapticKind::HeavyImpact), 1);
     EXPECT_EQ(Main::GameData::CurrentLevelIndex(), 0) << "the logo's counter is its own";
     Engine::Max::MaxSdk::Reset();
+}
+
+TEST_F(LevelSelection, TheHomeScreenFollowsALanguageChangedOverIt) {
+    Main::GameData::SetCurrentLevelIndex(2);
+    Localization::LocalizationSystem::SetLanguage(Engine::SystemLanguage::English);
+    LoadMenus();
+    EXPECT_EQ(TextAt("Screens/Home/Label"), "Level 3");
+    EXPECT_EQ(TextAt("Screens/Home/near/Name"), "Near");
+    Localization::LocalizationSystem::SetLanguage(Engine::SystemLanguage::French);
+    EXPECT_EQ(TextAt("Screens/Home/Label"), "Niveau 3");
+    EXPECT_EQ(TextAt("Screens/Home/near/Name"), "Proche");
+    EXPECT_EQ(TextAt("Screens/Home/far/Name"), "Far") << "a key the language lacks falls back";
+}
+
+namespace {
+
+// The plain levels page in a scroll view 520 units tall, under a screen canvas.
+class PlainLevelsPage : public LevelSelection {
+protected:
+    void LoadPage() {
+        auto ref = [](const std::string& path, const char* component) {
+            return Json{{"ref", path}, {"component", component}};
+        };
+        Json content = {
+            {"name", "Content"},
+            {"components",
+             Json::array({{{"type", "RectTransform"},
+                           {"AnchorMin", {0, 1}},
+                           {"AnchorMax", {1, 1}},
+                           {"Pivot", {0.5, 1}},
+                           {"SizeDelta", {0, 0}}},
+                          {{"type", "GridLayoutGroup"},
+                           {"CellSize", {180, 180}},
+                           {"Spacing", {24, 30}},
+                           {"Constraint", "FixedColumnCount"},
+                           {"ConstraintCount", 4}},
+                          {{"type", "ContentSizeFitter"}, {"VerticalFit", "PreferredSize"}},
+                          {{"type", "LevelsPage"},
+                           {"_scrollRect", ref("Page/Viewport", "ScrollRect")},
+                           {"_buttonTemplate", "templates/LevelButton.json"}}})}};
+        Json viewport = {
+            {"name", "Viewport"},
+            {"components", Json::array({{{"type", "RectTransform"},
+                                         {"AnchorMin", {0, 0}},
+                                         {"AnchorMax", {1, 1}},
+                                         {"OffsetMin", {40, 100}},
+                                         {"OffsetMax", {-40, -1200}}},
+                                        {{"type", "Image"}},
+                                        {{"type", "RectMask2D"}},
+                                        {{"type", "ScrollRect"},
+                                         {"Content", ref("Page/Viewport/Content", "RectTransform")},
+                                         {"Inertia", false},
+                                         {"MovementType", "Clamped"}}})},
+            {"children", Json::array({content})}};
+        Load(Json::array({{{"name", "Page"},
+                           {"components", Json::array({{{"type", "RectTransform"}},
+                                                       {{"type", "Canvas"}},
+                                                       {{"type", "CanvasScaler"},
+                                                        {"ReferenceResolution", {1080, 1920}},
+                                                        {"MatchWidthOrHeight", 0.5}}})},
+                           {"children", Json::array({viewport})}}}));
+    }
+    static Engine::RectTransform* ViewportRect() {
+        return Find<Engine::RectTransform>("Page/Viewport");
+    }
+    static Engine::ScrollRect* Scroll() { return Find<Engine::ScrollRect>("Page/Viewport"); }
+};
+
+}  // namespace
+
+TEST_F(PlainLevelsPage, ListsTheFirstThirtyLevelsWithTheirFacesAndStartsTheOpenOnes) {
+    Main::GameData::SetCurrentLevelIndex(9);
+    Load(Json::array({{{"name", "Root"}, {"components", Json::array({{{"type", "TestRoot"}}})}}}));
+    LoadPage();
+    Frames(1);
+    std::vector<LevelSelectButton*> buttons;
+    for (Engine::Transform* child :
+         Engine::Scene::Active().Find("Page/Viewport/Content")->GetTransform().Children()) {
+        buttons.push_back(child->GetGameObject()->GetComponent<LevelSelectButton>());
+    }
+    ASSERT_EQ(buttons.size(), 30u);
+    for (int i = 0; i < 30; ++i) {
+        EXPECT_EQ(buttons[static_cast<size_t>(i)]->LevelIndex, i);
+        EXPECT_EQ(buttons[static_cast<size_t>(i)]->Locked, i > 9) << i;
+    }
+    buttons[9]->HandleButtonClick();
+    buttons[10]->HandleButtonClick();
+    EXPECT_EQ(Find<TestRoot>("Root")->Started, (std::vector<int>{9}));
+}
+
+TEST_F(PlainLevelsPage, TheViewMakesRoomAtTheBottomAndOnTallScreensAtTheTop) {
+    struct Case {
+        int Width;
+        int Height;
+        Engine::Vector2 OffsetMin;
+        Engine::Vector2 OffsetMax;
+    };
+    for (const Case& c :
+         {Case{1080, 1920, {0, 200}, {-40, -1200}}, Case{1125, 2436, {40, 200}, {-40, -531.72f}}}) {
+        SCOPED_TRACE(std::to_string(c.Width) + "x" + std::to_string(c.Height));
+        Restart();
+        content.Use();
+        Engine::Screen::SetSize(c.Width, c.Height);
+        LoadPage();
+        EXPECT_EQ(ViewportRect()->OffsetMin(), c.OffsetMin);
+        EXPECT_EQ(ViewportRect()->OffsetMax(), c.OffsetMax);
+    }
+}
+
+TEST_F(PlainLevelsPage, ScrollsTowardsTheRowOfTheCurrentLevelOnceLaidOut) {
+    struct Case {
+        int Current;
+        float Position;
+    };
+    // Row 3 of 25 rows, row 0 (the top) and a row past the 25th (clamped to the bottom).
+    for (const Case& c : {Case{13, 1.0f - 3.0f / 25.0f}, Case{0, 1.0f}, Case{120, 0.0f}}) {
+        SCOPED_TRACE(c.Current);
+        Restart();
+        content.Use();
+        Main::GameData::SetCurrentLevelIndex(c.Current);
+        LoadPage();
+        Scroll()->SetVerticalNormalizedPosition(0.5f);
+        Frames(40);
+        EXPECT_NEAR(Scroll()->VerticalNormalizedPosition(), c.Position, 1e-3f);
+    }
+}
+
+TEST_F(PlainLevelsPage, ScrollingToATargetMovesTheContentJustByTheTargetAndItsPadding) {
+    LoadPage();
+    Frames(2);
+    Engine::RectTransform* contentRect = Find<Engine::RectTransform>("Page/Viewport/Content");
+    struct Case {
+        const char* What;
+        float TargetY;  // in the view's own space; the view is 520 units tall
+        float Moved;
+    };
+    for (const Case& c :
+         {Case{"above the view", 300.0f, -(180.0f + 10.0f)},
+          Case{"below the view", -300.0f, 180.0f + 20.0f}, Case{"inside the view", 100.0f, 0.0f}}) {
+        SCOPED_TRACE(c.What);
+        Engine::GameObject* target =
+            Engine::GameObject::Create("Target", ViewportRect()->GetGameObject());
+        auto& rect = Engine::RectTransform::Ensure(target);
+        rect.SetSizeDelta({180.0f, 180.0f});
+        rect.SetAnchoredPosition({0.0f, c.TargetY});
+        Engine::Canvas::ForceUpdateCanvases();
+        const float before = contentRect->GetTransform().LocalPosition().y;
+        Utils::ScrollRectUtils::ScrollToVertical(*Scroll(), rect, 10.0f, 20.0f);
+        EXPECT_NEAR(contentRect->GetTransform().LocalPosition().y - before, c.Moved, 1e-3f);
+        EXPECT_EQ(contentRect->GetTransform().LocalPosition().z, 0.0f);
+        Engine::DestroyImmediate(target);
+    }
 }
