@@ -2,6 +2,7 @@
 // what a launch has. The table names every registered owner: a new one that is not in it fails
 // the first test, so no fixture can go on without resetting it.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -60,7 +61,7 @@ struct Owner {
 // cached and then deleted, so only a cleared cache fails to find them.
 std::filesystem::path OwnContent() {
     auto dir = std::filesystem::path(::testing::TempDir()) /
-               ("process-state-" +
+               ("process-state-" + std::to_string(::getpid()) + "-" +
                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "Localization");
