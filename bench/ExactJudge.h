@@ -34,9 +34,8 @@ inline bool SegmentsTouch(Vector2 p1, Vector2 p2, Vector2 q1, Vector2 q2) {
     };
     const int a = Orientation(p1, p2, q1), b = Orientation(p1, p2, q2);
     const int c = Orientation(q1, q2, p1), d = Orientation(q1, q2, p2);
-    return (a != b && c != d) || (a == 0 && within(p1, p2, q1)) ||
-           (b == 0 && within(p1, p2, q2)) || (c == 0 && within(q1, q2, p1)) ||
-           (d == 0 && within(q1, q2, p2));
+    return (a != b && c != d) || (a == 0 && within(p1, p2, q1)) || (b == 0 && within(p1, p2, q2)) ||
+           (c == 0 && within(q1, q2, p1)) || (d == 0 && within(q1, q2, p2));
 }
 
 // Half-open height rule, crossing strictly left of the point.
@@ -77,9 +76,8 @@ inline bool Intersects(const Outline& a, const Outline& b) {
 }
 
 inline bool FullyInside(const Outline& item, const Outline& bag) {
-    return !Intersects(item, bag) && std::all_of(item.begin(), item.end(), [&](Vector2 p) {
-        return PointInside(bag, p);
-    });
+    return !Intersects(item, bag) &&
+           std::all_of(item.begin(), item.end(), [&](Vector2 p) { return PointInside(bag, p); });
 }
 
 // The physics overlap of two colliders' world outlines.
