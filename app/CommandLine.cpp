@@ -36,7 +36,7 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 std::string CommandLine::Usage() {
     return "usage: lugora [--headless] [--seconds S] [--data-dir DIR] [--content DIR] "
            "[--screen WxH] [--language CODE] [--cdn URL] [--input FILE] [--dump FILE] "
-           "[--screenshot FILE [--at S]] [--help]";
+           "[--stats FILE] [--screenshot FILE [--at S]] [--help]";
 }
 
 std::string CommandLine::Help() {
@@ -56,6 +56,9 @@ std::string CommandLine::Help() {
            "file://)\n"
            "  --input FILE         timed pointer and back events, JSON lines\n"
            "  --dump FILE          write the scene as JSON at exit\n"
+           "  --stats FILE         write the frame count, the median, 99th-percentile and "
+           "largest\n"
+           "                       frame cost and the time to the first frame as JSON at exit\n"
            "  --screenshot FILE    write the last frame (or the one at --at S) as PNG\n"
            "  --help               print this and exit\n"
            "Example: lugora --headless --seconds 5 --screenshot shot.png\n";
@@ -134,6 +137,10 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
             }
         } else if (arg == "--dump") {
             if (!value(DumpFile)) {
+                return false;
+            }
+        } else if (arg == "--stats") {
+            if (!value(StatsFile)) {
                 return false;
             }
         } else if (arg == "--screenshot") {

@@ -22,6 +22,8 @@ struct CommandLine {
     // Content-delivery host for the publisher SDK; empty: the one in settings.json.
     std::string CdnUrl;
     std::string DumpFile;
+    // Frame statistics written at exit.
+    std::string StatsFile;
     std::string ScreenshotFile;
     // Game time of the screenshot's frame; none: the last frame of the run.
     std::optional<double> ScreenshotAt;

@@ -1,9 +1,11 @@
 #include "app/Game.h"
 
 #include "gameplay/GameData.h"
-#include "gameplay/levels/LevelSpawner.h"
+#include "gameplay/controller/GameplayController.h"
 #include "gameplay/levels/LevelsManager.h"
 #include "localization/LocalizationSystem.h"
+#include "menu/AudioSystem.h"
+#include "menu/LevelsView.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
@@ -32,6 +34,8 @@ namespace {
     "Game", "StartLastLevel", [](Game& game, const std::string&) { game.StartLastLevel(); });
 [[maybe_unused]] const bool showLeaderboardsRegistered = Gameplay::UI::UIMethods::Register<Game>(
     "Game", "ShowLeaderboards", [](Game&, const std::string&) { Game::ShowLeaderboards(); });
+[[maybe_unused]] const bool showGdprWindowRegistered = Gameplay::UI::UIMethods::Register<Game>(
+    "Game", "ShowGdprWindow", [](Game& game, const std::string&) { game.ShowGdprWindow(); });
 
 }  // namespace
 
@@ -40,8 +44,10 @@ void Game::Fields(Engine::FieldVisitor& v) {
     v.Field("_popupsCanvas", _popupsCanvas);
     v.Field("_mainCamera", _mainCamera);
     v.Field("_levelsManager", _levelsManager);
+    v.Field("_audioSystem", _audioSystem);
+    v.Field("_levelsView", _levelsView);
     v.Field("_spriteColorMaterial", _spriteColorMaterial);
-    v.Field("_levelSpawner", _levelSpawner);
+    v.Field("_gameplayController", _gameplayController);
 }
 
 void Game::OnEnable() {
@@ -75,18 +81,21 @@ void Game::Start() {
     StartLevel(0);
 }
 
+void Game::ShowGdprWindow() {
+    // The settings screen's privacy control lands here; the consent window is not part of the
+    // scene yet, so the request is only reported.
+    Engine::Log::Info("Privacy consent window requested");
+}
+
 void Game::StartLastLevel() {
     StartLevel(GameData::CurrentLevelIndex());
 }
 
 void Game::StartLevel(int index) {
-    if (auto* master = MasterCanvas()) {
-        master->Show("Gameplay");
-    }
-    if (auto* spawner = _levelSpawner.Get()) {
-        spawner->Spawn(index);
+    if (auto* gameplay = Gameplay()) {
+        gameplay->StartGame(index);
     } else {
-        Engine::Log::Error("No level spawner to start level " + std::to_string(index));
+        Engine::Log::Error("No gameplay controller to start level " + std::to_string(index));
     }
 }
 

@@ -5,10 +5,6 @@
 
 #include "gameplay/GameRoot.h"
 
-namespace Gameplay::Levels {
-class LevelSpawner;
-}
-
 namespace Main {
 
 class Game : public GameRoot {
@@ -17,17 +13,15 @@ public:
 
     // Starts the saved level (the home screen's play control).
     void StartLastLevel() override;
+    // Opens the privacy-consent window (the settings screen's privacy control).
+    void ShowGdprWindow();
+    // Starts a level through the gameplay controller.
+    void StartLevel(int index) override;
 
     void OnEnable() override;
     void Start() override;
     void OnDestroy() override;
     void Fields(Engine::FieldVisitor& v) override;
-
-private:
-    // Until the level lifecycle exists: the gameplay screen and the spawner's level.
-    void StartLevel(int index);
-
-    Engine::Ref<Gameplay::Levels::LevelSpawner> _levelSpawner;
 };
 
 }  // namespace Main

@@ -13,6 +13,7 @@
 #include "platform/backend/sdl/DesktopLoop.h"
 #include "platform/backend/sdl/Window.h"
 #include "platform/engine/FrameLoop.h"
+#include "platform/engine/FrameStats.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
@@ -151,6 +152,9 @@ int main(int argc, char** argv) {
         return Fail(error);
     }
 
+    if (!options.StatsFile.empty()) {
+        Engine::FrameStats::Start();
+    }
     if (options.Headless) {
         RunHeadless(options);
     } else {
@@ -166,6 +170,9 @@ int main(int argc, char** argv) {
     }
     Engine::Prefs::Save();
     if (!options.DumpFile.empty() && !Engine::SceneDump::Write(options.DumpFile, error)) {
+        return Fail(error);
+    }
+    if (!options.StatsFile.empty() && !Engine::FrameStats::Write(options.StatsFile, error)) {
         return Fail(error);
     }
     Engine::AudioPlayback::CloseDevice();

@@ -1,7 +1,7 @@
 // What the board, the levels and the menus reach on the scene's root: the two master canvases,
-// the camera, the level store, the item material, the leaderboard service and the screen-shape
-// rules. The root component in app/ derives from this and fills it from the scene, so that the
-// layers below it never include app/.
+// the camera, the level store, the item material, the audio switches, the level-selection
+// view, the leaderboard service and the screen-shape rules. The root component in app/ derives from
+// this and fills it from the scene, so that the layers below it never include app/.
 #pragma once
 
 #include <string>
@@ -18,6 +18,16 @@ class LevelsManager;
 }
 namespace Gameplay::UI {
 class UIMasterCanvas;
+}
+namespace Gameplay {
+class GameplayController;
+}
+// The menus' parts are only named here; the menus include their own headers.
+namespace Gameplay::Audio {
+class AudioSystem;
+}
+namespace Menu::LevelSelector {
+class LevelsView;
 }
 
 namespace Main {
@@ -38,9 +48,21 @@ public:
     static Gameplay::UI::UIMasterCanvas* PopupsCanvas() {
         return Instance ? Instance->_popupsCanvas.Get() : nullptr;
     }
+    // The puzzle controller: starts, restarts and leaves levels.
+    static ::Gameplay::GameplayController* Gameplay() {
+        return Instance ? Instance->_gameplayController.Get() : nullptr;
+    }
     static Engine::Camera* MainCamera() { return Instance ? Instance->_mainCamera.Get() : nullptr; }
     static Gameplay::Levels::LevelsManager* Levels() {
         return Instance ? Instance->_levelsManager.Get() : nullptr;
+    }
+    // The music and sound-effect mute switches.
+    static Gameplay::Audio::AudioSystem* AudioSystem() {
+        return Instance ? Instance->_audioSystem.Get() : nullptr;
+    }
+    // The level-selection view of the "Levels" screen.
+    static Menu::LevelSelector::LevelsView* LevelsView() {
+        return Instance ? Instance->_levelsView.Get() : nullptr;
     }
     // The material every item sprite gets so that its tint shows; empty keeps the template's.
     static const std::string& SpriteColorMaterial() {
@@ -60,14 +82,19 @@ public:
     }
     // Starts the saved level (the home screen's play control).
     virtual void StartLastLevel() = 0;
+    // Starts a chosen level (the level-selection buttons).
+    virtual void StartLevel(int index) = 0;
 
 protected:
     // The references are authored in the scene; the root's field list (in app/) names them,
     // because it sees every type they point to.
     Engine::Ref<Gameplay::UI::UIMasterCanvas> _masterCanvas;
     Engine::Ref<Gameplay::UI::UIMasterCanvas> _popupsCanvas;
+    Engine::Ref<::Gameplay::GameplayController> _gameplayController;
     Engine::Ref<Engine::Camera> _mainCamera;
     Engine::Ref<Gameplay::Levels::LevelsManager> _levelsManager;
+    Engine::Ref<Gameplay::Audio::AudioSystem> _audioSystem;
+    Engine::Ref<Menu::LevelSelector::LevelsView> _levelsView;
     std::string _spriteColorMaterial;
 
 private:

@@ -4,6 +4,7 @@
 
 #include "platform/engine/Content.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/storage/Prefs.h"
 
 namespace Localization {
@@ -31,6 +32,21 @@ const LocalizationData* FindTable(const std::vector<const LocalizationData*>& ta
 }
 
 }  // namespace
+
+namespace {
+
+[[maybe_unused]] const bool stateRegistered =
+    Engine::ProcessState::Register(Engine::StateScope::Process, "Localization.LocalizationSystem",
+                                   [] { LocalizationSystem::Reset(); });
+
+}  // namespace
+
+void LocalizationSystem::Reset() {
+    OnLanguageChanged.Reset();
+    _localizationsData.clear();
+    _default = nullptr;
+    _current = nullptr;
+}
 
 void LocalizationSystem::Initialize() {
     std::string error;

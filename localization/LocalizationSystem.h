@@ -32,6 +32,9 @@ public:
 
     static inline Engine::Event<> OnLanguageChanged;
 
+    // Forgets the tables, the current language and the listeners (a new launch).
+    static void Reset();
+
 private:
     static void Step(int direction);
 

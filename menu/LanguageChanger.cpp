@@ -20,7 +20,16 @@ namespace {
 }  // namespace
 
 void LanguageChanger::OnEnable() {
+    _languageSubscription =
+        Localization::LocalizationSystem::OnLanguageChanged.Add([this] { UpdateFlag(); });
     UpdateFlag();
+}
+
+void LanguageChanger::OnDisable() {
+    if (_languageSubscription != 0) {
+        Localization::LocalizationSystem::OnLanguageChanged.Remove(_languageSubscription);
+        _languageSubscription = 0;
+    }
 }
 
 void LanguageChanger::Next() {

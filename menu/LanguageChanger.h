@@ -1,8 +1,9 @@
 // The settings screen's language button: steps to the next language the game ships and
-// shows that language's flag.
+// shows that language's flag, whichever button changed it.
 #pragma once
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
 #include "platform/engine/Object.h"
 
 namespace Engine {
@@ -17,10 +18,12 @@ public:
     void UpdateFlag();
 
     void OnEnable() override;
+    void OnDisable() override;
     void Fields(Engine::FieldVisitor& v) override;
 
 private:
     Engine::Ref<Engine::Image> _flag;
+    Engine::Event<>::Token _languageSubscription = 0;
 };
 
 }  // namespace Menu

@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "gameplay/GameRoot.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/GameObject.h"
+#include "platform/render/CanvasScaler.h"
 #include "platform/render/Image.h"
 #include "ui/UIEvent.h"
 
@@ -13,6 +15,7 @@ LUGORA_REGISTER_COMPONENT(PlatformBasedImage);
 LUGORA_REGISTER_COMPONENT(LeaderBoardsButton);
 LUGORA_REGISTER_COMPONENT(AndroidOnlyElement);
 LUGORA_REGISTER_COMPONENT(AdsTrackingButton);
+LUGORA_REGISTER_COMPONENT(IPadCanvasScaler);
 
 namespace {
 
@@ -48,6 +51,16 @@ void LeaderBoardsButton::Fields(Engine::FieldVisitor& v) {
     v.Field("_image", _image);
     v.Field("_iosSprite", _iosSprite);
     v.Field("_androidSprite", _androidSprite);
+}
+
+void IPadCanvasScaler::OnEnable() {
+    if (Engine::CanvasScaler* scaler = _canvasScaler.Get(); scaler && Main::GameRoot::IsIPad()) {
+        scaler->MatchWidthOrHeight = 1.0f;
+    }
+}
+
+void IPadCanvasScaler::Fields(Engine::FieldVisitor& v) {
+    v.Field("_canvasScaler", _canvasScaler);
 }
 
 void AdsTrackingButton::Fields(Engine::FieldVisitor& v) {

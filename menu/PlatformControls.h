@@ -8,8 +8,9 @@
 #include "platform/media/Sprite.h"
 
 namespace Engine {
+class CanvasScaler;
 class Image;
-}
+}  // namespace Engine
 
 namespace PlatformBased {
 
@@ -39,6 +40,17 @@ private:
 
 // Marks content that exists on Android only; on this platform it stays as authored.
 class AndroidOnlyElement : public Engine::Component {};
+
+// Scales its canvas by the screen's height on 3:4 screens, where matching the width would
+// push the layout off the top and bottom.
+class IPadCanvasScaler : public Engine::Component {
+public:
+    void OnEnable() override;
+    void Fields(Engine::FieldVisitor& v) override;
+
+private:
+    Engine::Ref<Engine::CanvasScaler> _canvasScaler;
+};
 
 // The ad-tracking permission switch of platforms that ask for one; this platform does not,
 // so toggling and enabling change nothing.

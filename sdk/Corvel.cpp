@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/ProcessState.h"
 #include "sdk/CorvelCoroutineRunner.h"
 #include "sdk/CorvelDataDownloader.h"
 #include "sdk/CorvelSettings.h"
@@ -311,15 +312,23 @@ std::string Corvel::GetUrlFromFilePath(const std::string& filePath) {
     return CorvelSettings::Format(pattern, EscapedPath(filePath));
 }
 
+namespace {
+
+// Each part of the SDK registers its own launch state; the facade's is this.
+[[maybe_unused]] const bool stateRegistered =
+    Engine::ProcessState::Register(Engine::StateScope::Sdk, "Sdk.Corvel", [] {
+        Current() = State{};
+        Utils::Logger::EnableInfos = true;
+        Utils::Logger::EnableErrors = true;
+        Corvel::OnInitializationCompleted.Reset();
+        Corvel::OnContentDownloaded.Reset();
+        Corvel::OnCrossPromoReady.Reset();
+    });
+
+}  // namespace
+
 void Corvel::ResetState() {
-    Current() = State{};
-    Utils::Logger::EnableInfos = true;
-    Utils::Logger::EnableErrors = true;
-    OnInitializationCompleted.Reset();
-    OnContentDownloaded.Reset();
-    OnCrossPromoReady.Reset();
-    ConfigurationDownloader::OnDownloadConfigCompleted.Reset();
-    Ads::CorvelAdsManager::ResetState();
+    Engine::ProcessState::Reset(Engine::StateScope::Sdk);
 }
 
 }  // namespace corvel

@@ -15,21 +15,25 @@ CorvelDataDownloader* CorvelDataDownloader::Shared() {
     return Utils::HostObject(downloader, "[CorvelDataDownloader]");
 }
 
-void CorvelDataDownloader::Download(const std::string& dataId, const std::string& url) {
+void CorvelDataDownloader::Download(const std::string& dataId, const std::string& url,
+                                    std::size_t maxBytes) {
     Utils::Logger::Info("Downloading from: " + url);
     Engine::Ref<CorvelDataDownloader> self(this);
-    Engine::Http::Get(url, [self, dataId](const Engine::HttpResponse& response) {
-        CorvelDataDownloader* downloader = self.Get();
-        if (downloader == nullptr) {
-            return;  // the host object went away with a scene teardown; nobody is listening
-        }
-        if (!response.Success) {
-            Utils::Logger::Error("error occurred while downloading: " + response.Error);
-            downloader->OnDataDownloadCompleted.Invoke({dataId, std::nullopt, false});
-            return;
-        }
-        downloader->OnDataDownloadCompleted.Invoke({dataId, response.Body, true});
-    });
+    Engine::Http::Get(
+        url,
+        [self, dataId](const Engine::HttpResponse& response) {
+            CorvelDataDownloader* downloader = self.Get();
+            if (downloader == nullptr) {
+                return;  // the host object went away with a scene teardown; nobody is listening
+            }
+            if (!response.Success) {
+                Utils::Logger::Error("error occurred while downloading: " + response.Error);
+                downloader->OnDataDownloadCompleted.Invoke({dataId, std::nullopt, false});
+                return;
+            }
+            downloader->OnDataDownloadCompleted.Invoke({dataId, response.Body, true});
+        },
+        maxBytes);
 }
 
 }  // namespace corvel

@@ -3,12 +3,14 @@
 // scene changes.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
+#include "platform/net/Http.h"
 
 namespace corvel {
 
@@ -28,8 +30,10 @@ public:
     // downloads finish.
     Engine::Event<const DownloadedData&> OnDataDownloadCompleted;
 
-    // Starts one download and returns at once; any number may run at the same time.
-    void Download(const std::string& dataId, const std::string& url);
+    // Starts one download and returns at once; any number may run at the same time. A body
+    // larger than `maxBytes` fails the download.
+    void Download(const std::string& dataId, const std::string& url,
+                  std::size_t maxBytes = Engine::Http::MaxBodyBytes);
 };
 
 }  // namespace corvel

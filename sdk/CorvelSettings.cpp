@@ -1,5 +1,7 @@
 #include "sdk/CorvelSettings.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Content.h"
@@ -15,6 +17,8 @@ struct Values {
     std::string CdnHost;
     std::string TestHost;
     std::string PrivacyPolicyUrl;
+    std::size_t MaxConfigBytes = CorvelSettings::DefaultMaxConfigBytes;
+    std::size_t MaxAssetBytes = CorvelSettings::DefaultMaxAssetBytes;
 };
 
 Values& Current() {
@@ -45,6 +49,25 @@ bool IsAppKey(const std::string& key) {
         if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) {
             return false;
         }
+    }
+    return true;
+}
+
+// The optional download limits of the "corvel" section; absent ones keep their defaults.
+bool ReadDownloadLimits(const Engine::Json& section, Values& read, std::string& error) {
+    for (auto [key, field] : {std::pair{"maxConfigBytes", &read.MaxConfigBytes},
+                              std::pair{"maxAssetBytes", &read.MaxAssetBytes}}) {
+        const auto it = section.find(key);
+        if (it == section.end()) {
+            continue;
+        }
+        if (!it->is_number_unsigned() || it->get<std::uint64_t>() == 0) {
+            error =
+                std::string("settings.json: corvel.") + key + ": expected a positive whole number";
+            return false;
+        }
+        *field = static_cast<std::size_t>(
+            std::min<std::uint64_t>(it->get<std::uint64_t>(), Engine::Http::MaxBodyBytes));
     }
     return true;
 }
@@ -87,6 +110,9 @@ bool CorvelSettings::Load(std::string& error) {
         }
         *field = it->get<std::string>();
     }
+    if (!ReadDownloadLimits(*section, read, error)) {
+        return false;
+    }
     if (!IsAppKey(read.AppKey)) {
         error = "settings.json: corvel.appKey: expected 32 lowercase hexadecimal characters";
         return false;
@@ -124,6 +150,14 @@ std::string CorvelSettings::PrivacyPolicyURL() {
 
 std::string CorvelSettings::AppKey() {
     return Settings().AppKey;
+}
+
+std::size_t CorvelSettings::MaxConfigBytes() {
+    return Settings().MaxConfigBytes;
+}
+
+std::size_t CorvelSettings::MaxAssetBytes() {
+    return Settings().MaxAssetBytes;
 }
 
 std::string CorvelSettings::Format(std::string_view pattern, std::string_view value) {

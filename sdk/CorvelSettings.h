@@ -3,6 +3,7 @@
 // folder's settings.json.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -40,9 +41,16 @@ public:
     static std::string PrivacyPolicyURL();
     // The publisher's key for this application, which the host passes to Corvel::Initialize.
     static std::string AppKey();
+    // The largest configuration document and promotional file the SDK downloads: a larger
+    // one fails its download rather than filling memory and the frame that reads it.
+    static std::size_t MaxConfigBytes();
+    static std::size_t MaxAssetBytes();
+    static constexpr std::size_t DefaultMaxConfigBytes = std::size_t{1} << 20;
+    static constexpr std::size_t DefaultMaxAssetBytes = std::size_t{16} << 20;
 
     // Reads the "corvel" section of settings.json in the content folder: "appKey" (32
-    // lowercase hexadecimal characters), "cdnHost", "testHost", "privacyPolicyUrl". A host
+    // lowercase hexadecimal characters), "cdnHost", "testHost", "privacyPolicyUrl", and
+    // optionally "maxConfigBytes" and "maxAssetBytes" (positive whole numbers). A host
     // without a scheme ("cdn") names a folder of the content folder, reached through file://.
     // Without a call the settings load on first use. False with `error` when the section is
     // missing or malformed; the settings are then empty.

@@ -1,5 +1,7 @@
 #include "ui/UIButton.h"
 
+#include <string>
+
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -10,6 +12,15 @@
 namespace Gameplay::UI {
 
 LUGORA_REGISTER_COMPONENT(UIButton);
+
+namespace {
+
+// Lets another control (a back key) act exactly as a tap on this button would.
+[[maybe_unused]] const bool clickRegistered = UIMethods::Register<UIButton>(
+    "UIButton", "HandleButtonClick",
+    [](UIButton& button, const std::string&) { button.HandleButtonClick(); });
+
+}  // namespace
 
 void UIButton::OnEnable() {
     UIElement::OnEnable();

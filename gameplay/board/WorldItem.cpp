@@ -23,6 +23,7 @@ void WorldItem::Fields(Engine::FieldVisitor& v) {
     v.Field("SurfaceArea", SurfaceArea);
     v.Field("Flashing", Flashing);
     v.Field("Dragging", Dragging);
+    v.Field("LastMinute", LastMinute);
 }
 
 void WorldItem::OnEnable() {

@@ -24,6 +24,8 @@ public:
     float SurfaceArea = 0.0f;
     bool Flashing = false;
     bool Dragging = false;
+    // Added by the last-minute banner, not one of the level's own items.
+    bool LastMinute = false;
 
     Engine::PolygonCollider2D* Collider() const { return _polygonCollider2D.Get(); }
     Engine::SpriteRenderer* Renderer() const { return _spriteRenderer.Get(); }

@@ -196,9 +196,14 @@ void LevelSpawner::SpawnLastMinuteItems() {
             continue;
         }
         if (WorldItem* item = CreateItem(entry)) {
+            item->LastMinute = true;
             _spawnedItems.emplace_back(item);
         }
     }
+}
+
+void LevelSpawner::Stop() {
+    StopAllRoutines();
 }
 
 void LevelSpawner::RemoveSpawnedItem(WorldItem* item) {

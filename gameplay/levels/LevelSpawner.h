@@ -29,6 +29,9 @@ public:
     void Spawn(int levelIndex);
     void OnLevelReturned(const Level& level);
     void SpawnLastMinuteItems();
+    // Stops a level that is still dropping in: no more bags or items arrive and the level is
+    // not announced as ready.
+    void Stop();
     void RemoveSpawnedItem(WorldItem* item);
 
     // The level's main bag; empty once destroyed and until the next main bag is placed.

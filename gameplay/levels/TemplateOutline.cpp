@@ -3,13 +3,26 @@
 #include <map>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/engine/SceneLoader.h"
 
 namespace Gameplay::Levels {
 
-const std::vector<Engine::Vector2>& TemplateOutline::Of(const Engine::TemplateRef& templateRef) {
-    // Keyed by the file itself, so that switching content folders never gives stale outlines.
+namespace {
+
+// Keyed by the file itself, so that switching content folders never gives stale outlines.
+std::map<std::string, std::vector<Engine::Vector2>>& Cache() {
     static std::map<std::string, std::vector<Engine::Vector2>> cache;
+    return cache;
+}
+
+[[maybe_unused]] const bool stateRegistered = Engine::ProcessState::Register(
+    Engine::StateScope::Process, "Levels.TemplateOutline", [] { Cache().clear(); });
+
+}  // namespace
+
+const std::vector<Engine::Vector2>& TemplateOutline::Of(const Engine::TemplateRef& templateRef) {
+    auto& cache = Cache();
     const std::string key = Engine::Content::Resolve(templateRef.Path).string();
     auto it = cache.find(key);
     if (it != cache.end()) {

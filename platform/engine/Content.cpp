@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <fstream>
 
+#include "platform/engine/ProcessState.h"
+
 namespace Engine {
 namespace {
 
@@ -10,6 +12,12 @@ std::filesystem::path& RootPath() {
     static std::filesystem::path root = "content";
     return root;
 }
+
+[[maybe_unused]] const bool stateRegistered =
+    ProcessState::Register(StateScope::Process, "Engine.Content", [] {
+        RootPath() = "content";
+        Records::ClearCache();
+    });
 
 }  // namespace
 

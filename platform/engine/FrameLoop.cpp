@@ -1,8 +1,10 @@
 #include "platform/engine/FrameLoop.h"
 
 #include <algorithm>
+#include <chrono>
 #include <vector>
 
+#include "platform/engine/FrameStats.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/RoutineScheduler.h"
 #include "platform/engine/Scene.h"
@@ -54,6 +56,7 @@ void FrameLoop::RemoveStage(StageId id) {
 }
 
 void FrameLoop::RunFrame(double deltaSeconds) {
+    const auto begin = std::chrono::steady_clock::now();
     // Game time is the time at the start of the frame: the first frame runs at 0.
     if (Time::_frameCount > 0) {
         Time::_time += deltaSeconds;
@@ -71,6 +74,8 @@ void FrameLoop::RunFrame(double deltaSeconds) {
     scene.ProcessDestroys();
     RunStage(FrameStage::Draw);
     RunStage(FrameStage::EndOfFrame);
+    FrameStats::FrameEnded(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
 }
 
 void FrameLoop::RunFor(double seconds) {

@@ -1,6 +1,19 @@
 #include "platform/engine/Input.h"
 
+#include "platform/engine/ProcessState.h"
+
 namespace Engine {
+namespace {
+
+[[maybe_unused]] const bool stateRegistered =
+    ProcessState::Register(StateScope::Process, "Engine.Input", [] {
+        Input::Reset();
+        Input::SetMultiTouchEnabled(true);
+        Input::SetWorldToScreen(nullptr);
+        Screen::SetSize(Screen::DefaultWidth, Screen::DefaultHeight);
+    });
+
+}  // namespace
 
 void Input::QueuePointerDown(Vector2 screen) {
     _queue.push_back({RawKind::Down, screen});

@@ -72,6 +72,8 @@ private:
 // The screen (or window) size in pixels, kept by the backend.
 class Screen {
 public:
+    static constexpr int DefaultWidth = 1080;
+    static constexpr int DefaultHeight = 1920;
     static int Width() { return _width; }
     static int Height() { return _height; }
     static void SetSize(int width, int height) {
@@ -80,8 +82,8 @@ public:
     }
 
 private:
-    static inline int _width = 1080;
-    static inline int _height = 1920;
+    static inline int _width = DefaultWidth;
+    static inline int _height = DefaultHeight;
 };
 
 }  // namespace Engine

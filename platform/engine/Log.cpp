@@ -6,6 +6,8 @@
 #include <fstream>
 #include <memory>
 
+#include "platform/engine/ProcessState.h"
+
 namespace Engine {
 namespace {
 
@@ -22,6 +24,13 @@ LogState& State() {
     static LogState state;
     return state;
 }
+
+// Captures belong to whoever made them and stay; the file and the echo go back to a launch's.
+[[maybe_unused]] const bool stateRegistered =
+    ProcessState::Register(StateScope::Process, "Engine.Log", [] {
+        Log::SetFile("");
+        Log::SetEcho(true);
+    });
 
 void OpenFile(LogState& state) {
     state.file = std::make_unique<std::ofstream>(state.path, std::ios::app);

@@ -1,12 +1,20 @@
 #include "platform/engine/Random.h"
 
+#include "platform/engine/ProcessState.h"
+
 namespace Engine {
 namespace {
 
+// The state before any seeding.
+constexpr Random::State Unseeded = {123456789u, 362436069u, 521288629u, 88675123u};
+
 Random::State& Current() {
-    static Random::State state = {123456789u, 362436069u, 521288629u, 88675123u};
+    static Random::State state = Unseeded;
     return state;
 }
+
+[[maybe_unused]] const bool stateRegistered =
+    ProcessState::Register(StateScope::Process, "Engine.Random", [] { Current() = Unseeded; });
 
 }  // namespace
 

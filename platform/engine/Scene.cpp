@@ -2,9 +2,17 @@
 
 #include <algorithm>
 
+#include "platform/engine/ProcessState.h"
 #include "platform/engine/RoutineScheduler.h"
 
 namespace Engine {
+namespace {
+
+// Objects first: what they do while being destroyed lands in state that is reset after them.
+[[maybe_unused]] const bool stateRegistered =
+    ProcessState::Register(StateScope::Objects, "Engine.Scene", [] { Scene::Active().Clear(); });
+
+}  // namespace
 
 Scene& Scene::Active() {
     static Scene scene;

@@ -6,6 +6,7 @@
 
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/engine/Scene.h"
 
 namespace Engine {
@@ -15,6 +16,9 @@ std::map<std::string, Json>& TemplateCache() {
     static std::map<std::string, Json> cache;
     return cache;
 }
+
+[[maybe_unused]] const bool stateRegistered = ProcessState::Register(
+    StateScope::Process, "Engine.SceneLoader", [] { TemplateCache().clear(); });
 
 void LoadTransform(const Json& j, Transform& t, LoadContext& ctx) {
     if (!j.is_object()) {

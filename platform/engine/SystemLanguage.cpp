@@ -5,7 +5,15 @@
 #include <cstdlib>
 #include <map>
 
+#include "platform/engine/ProcessState.h"
+
 namespace Engine {
+namespace {
+
+[[maybe_unused]] const bool stateRegistered = ProcessState::Register(
+    StateScope::Process, "Engine.Device", [] { Device::ClearLanguageOverride(); });
+
+}  // namespace
 
 bool Device::ParseLanguage(const std::string& text, SystemLanguage& out) {
     for (const auto& [value, name] : EnumNames<SystemLanguage>::Values) {

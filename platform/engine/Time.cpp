@@ -1,6 +1,17 @@
 #include "platform/engine/Time.h"
 
+#include "platform/engine/ProcessState.h"
+
 namespace Engine {
+namespace {
+
+[[maybe_unused]] const bool stateRegistered =
+    ProcessState::Register(StateScope::Process, "Engine.Time", [] {
+        Time::Reset();
+        Time::SetTargetFrameRate(Time::DefaultTargetFrameRate);
+    });
+
+}  // namespace
 
 void Time::Reset() {
     _time = 0.0;

@@ -15,6 +15,7 @@ public:
     static float DeltaTime() { return static_cast<float>(_deltaTime); }
     // Frames started so far; the first frame is frame 1.
     static std::uint64_t FrameCount() { return _frameCount; }
+    static constexpr int DefaultTargetFrameRate = 60;
     static int TargetFrameRate() { return _targetFrameRate; }
     static void SetTargetFrameRate(int fps) { _targetFrameRate = fps; }
 
@@ -26,7 +27,7 @@ private:
     static inline double _time = 0.0;
     static inline double _deltaTime = 0.0;
     static inline std::uint64_t _frameCount = 0;
-    static inline int _targetFrameRate = 60;
+    static inline int _targetFrameRate = DefaultTargetFrameRate;
 };
 
 }  // namespace Engine

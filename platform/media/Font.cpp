@@ -8,8 +8,15 @@
 
 #include "platform/engine/Content.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/ProcessState.h"
 
 namespace Engine {
+namespace {
+
+[[maybe_unused]] const bool stateRegistered = Engine::ProcessState::Register(
+    Engine::StateScope::Process, "Media.Font", [] { Font::ClearCache(); });
+
+}  // namespace
 
 struct Font::Data : AssetRecord {
     std::vector<unsigned char> Bytes;  // every face reads the file from here

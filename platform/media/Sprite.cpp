@@ -10,9 +10,16 @@
 
 #include "platform/engine/Content.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/media/SvgHeader.h"
 
 namespace Engine {
+namespace {
+
+[[maybe_unused]] const bool stateRegistered = Engine::ProcessState::Register(
+    Engine::StateScope::Process, "Media.Sprite", [] { Sprite::ClearCache(); });
+
+}  // namespace
 
 struct Sprite::Data : AssetRecord {
     bool Vector = false;

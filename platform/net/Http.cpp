@@ -19,6 +19,7 @@ struct Request {
     std::uint64_t Id;
     std::string Url;
     HttpTimeouts Timeouts;
+    size_t MaxBodyBytes;
 };
 
 struct Finished {
@@ -30,13 +31,16 @@ struct Transfer {
     std::uint64_t Id = 0;
     HttpResponse Response;
     char ErrorBuffer[CURL_ERROR_SIZE] = {};
+    size_t MaxBodyBytes = Http::MaxBodyBytes;
     bool TooLarge = false;
 };
 
 size_t WriteBody(char* data, size_t size, size_t count, void* user) {
     auto* transfer = static_cast<Transfer*>(user);
     const size_t bytes = size * count;
-    if (transfer->Response.Body.size() + bytes > Http::MaxBodyBytes) {
+    // The client hands the body over inflated, so this also stops a compressed body that
+    // would inflate beyond the limit, however small it was on the wire.
+    if (transfer->Response.Body.size() + bytes > transfer->MaxBodyBytes) {
         transfer->TooLarge = true;
         return 0;  // any count other than `bytes` makes the client abort the transfer
     }
@@ -112,6 +116,7 @@ private:
     void Start(const Request& request) {
         auto transfer = std::make_unique<Transfer>();
         transfer->Id = request.Id;
+        transfer->MaxBodyBytes = request.MaxBodyBytes;
         CURL* easy = curl_easy_init();
         if (easy == nullptr) {
             transfer->Response.Error = "could not create a transfer";
@@ -140,6 +145,9 @@ private:
         curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
         curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME,
                          std::max(1L, (request.Timeouts.StallMs + 999) / 1000));
+        // A declared length above the limit is refused before any of the body arrives.
+        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
+                         static_cast<curl_off_t>(request.MaxBodyBytes));
         curl_multi_add_handle(_multi, easy);
         _active[easy] = std::move(transfer);
     }
@@ -153,9 +161,9 @@ private:
         _active.erase(it);
         HttpResponse& response = transfer->Response;
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &response.Status);
-        if (transfer->TooLarge) {
+        if (transfer->TooLarge || result == CURLE_FILESIZE_EXCEEDED) {
             response.Error =
-                "the response is larger than " + std::to_string(Http::MaxBodyBytes) + " bytes";
+                "the response is larger than " + std::to_string(transfer->MaxBodyBytes) + " bytes";
         } else if (result != CURLE_OK) {
             response.Error = transfer->ErrorBuffer[0] != '\0' ? transfer->ErrorBuffer
                                                               : curl_easy_strerror(result);
@@ -206,7 +214,7 @@ MainState& Main() {
 
 }  // namespace
 
-void Http::Get(const std::string& url, Completion done) {
+void Http::Get(const std::string& url, Completion done, size_t maxBodyBytes) {
     MainState& state = Main();
     if (!state.StageAdded) {
         state.StageAdded = true;
@@ -214,7 +222,7 @@ void Http::Get(const std::string& url, Completion done) {
     }
     const std::uint64_t id = ++state.NextId;
     state.Callbacks[id] = std::move(done);
-    TheWorker().Submit({id, url, state.Timeouts});
+    TheWorker().Submit({id, url, state.Timeouts, std::min(maxBodyBytes, MaxBodyBytes)});
 }
 
 void Http::DeliverCompleted() {

@@ -35,8 +35,13 @@ class Http {
 public:
     using Completion = std::function<void(const HttpResponse&)>;
 
-    // Starts a GET and returns at once; `done` runs later on the main loop, exactly once.
-    static void Get(const std::string& url, Completion done);
+    // Bodies above this size fail the transfer instead of filling memory.
+    static constexpr size_t MaxBodyBytes = size_t{256} * 1024 * 1024;
+
+    // Starts a GET and returns at once; `done` runs later on the main loop, exactly once. A
+    // body larger than `maxBodyBytes` (at most MaxBodyBytes) fails the transfer as soon as
+    // it shows: a compressed body counts with its inflated size.
+    static void Get(const std::string& url, Completion done, size_t maxBodyBytes = MaxBodyBytes);
 
     // Hands every finished transfer to its caller, in finishing order. The frame loop runs it
     // at the start of every frame; a program without a frame loop may call it itself.
@@ -47,8 +52,6 @@ public:
     // Applies to transfers started afterwards.
     static void SetTimeouts(const HttpTimeouts& timeouts);
     static HttpTimeouts Timeouts();
-    // Bodies above this size fail the transfer instead of filling memory.
-    static constexpr size_t MaxBodyBytes = size_t{256} * 1024 * 1024;
 
     // The file:// address of a local file or folder (made absolute, unsafe bytes escaped).
     static std::string FileUrl(const std::filesystem::path& path);

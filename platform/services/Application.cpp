@@ -1,6 +1,7 @@
 #include "platform/services/Application.h"
 
 #include "platform/engine/Log.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/storage/Prefs.h"
 
 namespace Engine {
@@ -22,6 +23,13 @@ void Application::Quit() {
     Prefs::Save();
     _quitRequested = true;
 }
+
+namespace {
+
+[[maybe_unused]] const bool stateRegistered = Engine::ProcessState::Register(
+    Engine::StateScope::Process, "Services.Application", [] { Application::Reset(); });
+
+}  // namespace
 
 void Application::Reset() {
     _paused = false;

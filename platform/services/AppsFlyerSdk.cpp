@@ -1,6 +1,7 @@
 #include "platform/services/AppsFlyerSdk.h"
 
 #include "platform/engine/Log.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/services/AnalyticsRecord.h"
 
 namespace Engine::Services {
@@ -63,6 +64,13 @@ const std::string& AppsFlyerSdk::AppId() {
 const std::string& AppsFlyerSdk::CallbackObjectName() {
     return S().callbackObjectName;
 }
+
+namespace {
+
+[[maybe_unused]] const bool stateRegistered = Engine::ProcessState::Register(
+    Engine::StateScope::Process, "Services.AppsFlyerSdk", [] { AppsFlyerSdk::Reset(); });
+
+}  // namespace
 
 void AppsFlyerSdk::Reset() {
     S() = State{};

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/services/CallbackQueue.h"
 #include "platform/services/ConfigFile.h"
 
@@ -94,6 +95,13 @@ void FacebookSdk::LogAppEvent(const std::string& name, std::optional<float> valu
 int FacebookSdk::ActivationCount() {
     return S().activations;
 }
+
+namespace {
+
+[[maybe_unused]] const bool stateRegistered = Engine::ProcessState::Register(
+    Engine::StateScope::Process, "Services.FacebookSdk", [] { FacebookSdk::Reset(); });
+
+}  // namespace
 
 void FacebookSdk::Reset() {
     auto& s = S();

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/services/CallbackQueue.h"
 #include "platform/services/ConfigFile.h"
 #include "platform/services/LeaderboardOverlay.h"
@@ -272,6 +273,13 @@ std::vector<GamesService::Board> GamesService::Boards() {
     }
     return boards;
 }
+
+namespace {
+
+[[maybe_unused]] const bool stateRegistered = Engine::ProcessState::Register(
+    Engine::StateScope::Process, "Services.GamesService", [] { GamesService::Reset(); });
+
+}  // namespace
 
 void GamesService::Reset() {
     auto& s = S();

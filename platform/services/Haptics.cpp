@@ -3,6 +3,8 @@
 #include <array>
 #include <cstddef>
 
+#include "platform/engine/ProcessState.h"
+
 namespace Engine {
 namespace {
 
@@ -20,6 +22,13 @@ void Haptics::Request(HapticKind kind) {
 int Haptics::Count(HapticKind kind) {
     return Counts()[static_cast<std::size_t>(kind)];
 }
+
+namespace {
+
+[[maybe_unused]] const bool stateRegistered = Engine::ProcessState::Register(
+    Engine::StateScope::Process, "Services.Haptics", [] { Haptics::Reset(); });
+
+}  // namespace
 
 void Haptics::Reset() {
     Counts() = {};

@@ -7,6 +7,7 @@
 
 #include "platform/engine/Fields.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/DataDir.h"
 
@@ -192,6 +193,14 @@ std::vector<NotificationChannel> LocalNotifications::Channels() {
 std::vector<ScheduledNotification> LocalNotifications::Pending() {
     return Current().pending;
 }
+
+namespace {
+
+[[maybe_unused]] const bool stateRegistered =
+    Engine::ProcessState::Register(Engine::StateScope::Process, "Services.LocalNotifications",
+                                   [] { LocalNotifications::Reset(); });
+
+}  // namespace
 
 void LocalNotifications::Reset() {
     Loaded().reset();

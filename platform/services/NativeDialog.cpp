@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/engine/Time.h"
 #include "platform/services/SelectDialogOverlay.h"
 
@@ -46,6 +47,13 @@ void NativeDialog::Answer(bool confirmed) {
         onAnswer(confirmed);
     }
 }
+
+namespace {
+
+[[maybe_unused]] const bool stateRegistered = Engine::ProcessState::Register(
+    Engine::StateScope::Process, "Services.NativeDialog", [] { NativeDialog::Reset(); });
+
+}  // namespace
 
 void NativeDialog::Reset() {
     _open = false;

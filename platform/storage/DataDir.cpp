@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/engine/ProcessState.h"
+
 namespace Engine {
 namespace {
 
@@ -10,6 +12,10 @@ std::string& Current() {
     static std::string path;
     return path;
 }
+
+// Unset: the next use picks the default folder again.
+[[maybe_unused]] const bool stateRegistered =
+    ProcessState::Register(StateScope::Process, "Engine.DataDir", [] { Current().clear(); });
 
 }  // namespace
 

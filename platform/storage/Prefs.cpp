@@ -7,6 +7,7 @@
 
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/engine/Time.h"
 #include "platform/storage/AtomicFile.h"
 
@@ -32,6 +33,9 @@ Store& State() {
     static Store store;
     return store;
 }
+
+[[maybe_unused]] const bool stateRegistered =
+    ProcessState::Register(StateScope::Process, "Engine.Prefs", [] { Prefs::UseMemory(); });
 
 void Changed() {
     auto& s = State();

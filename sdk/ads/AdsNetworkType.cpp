@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string_view>
 
 namespace corvel::Ads {
 namespace {
@@ -13,11 +14,20 @@ std::string DottedName(const std::type_info& type) {
     int status = 0;
     std::unique_ptr<char, decltype(&std::free)> demangled(
         abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), &std::free);
-    std::string name = status == 0 && demangled ? demangled.get() : type.name();
-    for (auto at = name.find("::"); at != std::string::npos; at = name.find("::", at + 1)) {
-        name.replace(at, 2, ".");
+    const std::string_view name = status == 0 && demangled ? demangled.get() : type.name();
+    // Built forwards rather than replaced in place, which the optimizer misreads as an
+    // overlapping copy.
+    std::string dotted;
+    dotted.reserve(name.size());
+    for (size_t at = 0; at < name.size(); ++at) {
+        if (name.substr(at, 2) == "::") {
+            dotted += '.';
+            ++at;
+        } else {
+            dotted += name[at];
+        }
     }
-    return name;
+    return dotted;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/engine/ProcessState.h"
 #include "platform/engine/Time.h"
 #include "sdk/CorvelSettings.h"
 #include "sdk/ads/AdsManager.h"
@@ -332,6 +333,13 @@ bool CorvelAdsManager::ShowBanner() {
 void CorvelAdsManager::HideBanner() {
     AdsManager::HideBanner();
 }
+
+namespace {
+
+[[maybe_unused]] const bool stateRegistered = Engine::ProcessState::Register(
+    Engine::StateScope::Sdk, "Sdk.CorvelAdsManager", [] { CorvelAdsManager::ResetState(); });
+
+}  // namespace
 
 void CorvelAdsManager::ResetState() {
     Current() = State{};

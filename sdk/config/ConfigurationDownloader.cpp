@@ -1,6 +1,7 @@
 #include "sdk/config/ConfigurationDownloader.h"
 
 #include "platform/engine/Object.h"
+#include "platform/engine/ProcessState.h"
 #include "sdk/CorvelSettings.h"
 #include "sdk/config/ConfigurationBackup.h"
 #include "sdk/config/ConfigurationParser.h"
@@ -8,6 +9,10 @@
 
 namespace corvel::Config {
 namespace {
+
+[[maybe_unused]] const bool stateRegistered = Engine::ProcessState::Register(
+    Engine::StateScope::Sdk, "Sdk.ConfigurationDownloader",
+    [] { ConfigurationDownloader::OnDownloadConfigCompleted.Reset(); });
 
 // One subscription to the shared downloader serves every configuration download that is
 // under way, so that each download gives exactly one result, however many overlap.
@@ -38,7 +43,7 @@ void ConfigurationDownloader::DownloadFromUrl(const std::string& url) {
         subscription.Outstanding = 0;
     }
     ++subscription.Outstanding;
-    downloader->Download(ConfigDataId, url);
+    downloader->Download(ConfigDataId, url, CorvelSettings::MaxConfigBytes());
 }
 
 void ConfigurationDownloader::OnDownloadCompleted(

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "sdk/CorvelSettings.h"
 #include "sdk/utils/Logger.h"
 
 namespace corvel::Content {
@@ -35,7 +36,7 @@ void ContentDownloader::DownloadAsset(const Config::ContentEntry& entry) {
         Subscribe(downloader);
     }
     _downloadingContent.push_back(entry);
-    downloader->Download(entry.Name, _fileUrl(entry.FilePath));
+    downloader->Download(entry.Name, _fileUrl(entry.FilePath), CorvelSettings::MaxAssetBytes());
 }
 
 ContentAsset ContentDownloader::CreateContentAsset(const Config::ContentEntry& entry,

@@ -5,6 +5,8 @@
 
 #include <limits>
 
+#include "sdk/crosspromo/ImageHeader.h"
+
 namespace corvel::CrossPromo {
 namespace {
 
@@ -24,7 +26,7 @@ std::optional<CrossPromoGif> CrossPromoGif::Decode(const std::vector<unsigned ch
     }
     std::unique_ptr<SDL_RWops, RWDeleter> rw(
         SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())));
-    if (!rw || !IMG_isGIF(rw.get())) {
+    if (!rw || !IMG_isGIF(rw.get()) || !ImageHeader::Acceptable(ImageHeader::Gif(bytes))) {
         return std::nullopt;
     }
     std::unique_ptr<IMG_Animation, AnimationDeleter> animation(IMG_LoadGIFAnimation_RW(rw.get()));

@@ -4,6 +4,7 @@
 #include <limits>
 #include <string_view>
 
+#include "sdk/utils/BackgroundWork.h"
 #include "sdk/utils/ListExtensions.h"
 #include "sdk/utils/Logger.h"
 #include "sdk/utils/TimeUtils.h"
@@ -32,16 +33,40 @@ void CrossPromoManager::FeedWithAssets(const std::vector<Content::ContentAsset>&
         }
     }
 
-    if (!candidates.empty()) {
-        const Content::ContentAsset picked = Utils::ListExtensions::RandomItem(candidates);
-        _currentPromoData = std::make_shared<CrossPromoData>(picked);
-        const std::string staticId =
-            StaticFrameIdPrefix + picked.Id.substr(std::string_view(VideoIdPrefix).size());
-        auto still = std::find_if(assets.begin(), assets.end(),
-                                  [&](const Content::ContentAsset& a) { return a.Id == staticId; });
-        if (still != assets.end() && still->Type == Config::ContentType::Image && still->Bytes) {
-            _currentPromoData->StaticFrame = DecodedImage::Decode(*still->Bytes);
-        }
+    const std::uint64_t feeding = ++_feedings;
+    if (candidates.empty()) {
+        OnInitialized.Invoke();
+        return;
+    }
+    const Content::ContentAsset picked = Utils::ListExtensions::RandomItem(candidates);
+    auto chosen = std::make_shared<CrossPromoData>(picked);
+    const std::string staticId =
+        StaticFrameIdPrefix + picked.Id.substr(std::string_view(VideoIdPrefix).size());
+    auto still = std::find_if(assets.begin(), assets.end(),
+                              [&](const Content::ContentAsset& a) { return a.Id == staticId; });
+    if (still == assets.end() || still->Type != Config::ContentType::Image || !still->Bytes) {
+        Offer(feeding, std::move(chosen));
+        return;
+    }
+    // A downloaded picture may take longer than a frame to decode: the promotion is offered
+    // once its still image is ready, a few frames later.
+    std::weak_ptr<bool> alive = _alive;
+    Utils::BackgroundWork::Run<std::shared_ptr<const DecodedImage>>(
+        [bytes = *still->Bytes] { return DecodedImage::Decode(bytes); },
+        [this, alive, feeding, chosen](std::shared_ptr<const DecodedImage> image) {
+            if (alive.expired()) {
+                return;  // the manager went away meanwhile
+            }
+            chosen->StaticFrame = std::move(image);
+            Offer(feeding, chosen);
+        });
+}
+
+void CrossPromoManager::Offer(std::uint64_t feeding, std::shared_ptr<CrossPromoData> chosen) {
+    // A later feeding that finished first keeps its choice.
+    if (feeding > _offered) {
+        _offered = feeding;
+        _currentPromoData = std::move(chosen);
     }
     OnInitialized.Invoke();
 }

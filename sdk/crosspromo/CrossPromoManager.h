@@ -3,6 +3,7 @@
 // out one show at a time, and uses up every video that leads to an address once it is clicked.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -17,7 +18,12 @@ public:
     static constexpr const char* VideoIdPrefix = "crosspromo_";
     static constexpr const char* StaticFrameIdPrefix = "crosspromostatic_";
 
-    // Raised at the end of every feeding, also when no video could be chosen.
+    CrossPromoManager() = default;
+    CrossPromoManager(const CrossPromoManager&) = delete;
+    CrossPromoManager& operator=(const CrossPromoManager&) = delete;
+
+    // Raised at the end of every feeding, also when no video could be chosen; when the
+    // chosen video has a still image, once the image has been decoded off the main loop.
     Engine::Event<> OnInitialized;
 
     // True once a feeding has chosen a promotion.
@@ -31,7 +37,14 @@ public:
     void CrossPromoAdClicked(const std::shared_ptr<const CrossPromoData>& crossPromoData);
 
 private:
+    void Offer(std::uint64_t feeding, std::shared_ptr<CrossPromoData> chosen);
+
     std::shared_ptr<CrossPromoData> _currentPromoData;
+    // Feedings started and the latest one whose choice is offered.
+    std::uint64_t _feedings = 0;
+    std::uint64_t _offered = 0;
+    // Expires with the manager, so that a decoding that finishes later finds it gone.
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
     // Every promotional video fed so far, in order.
     std::vector<Content::ContentAsset> _assets;
 };

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <limits>
 
+#include "sdk/crosspromo/ImageHeader.h"
+
 namespace corvel::CrossPromo {
 namespace {
 
@@ -31,11 +33,17 @@ std::shared_ptr<const DecodedImage> DecodedImage::Decode(const std::vector<unsig
     }
     // Only the two formats promotional stills come in: the downloaded bytes never reach the
     // decoders of formats nobody sends.
+    // The declared size is checked first: a small file may declare a huge picture, and the
+    // decoder would allocate all of it.
     SurfacePtr surface;
     if (IMG_isPNG(rw.get())) {
-        surface.reset(IMG_LoadPNG_RW(rw.get()));
+        if (ImageHeader::Acceptable(ImageHeader::Png(bytes))) {
+            surface.reset(IMG_LoadPNG_RW(rw.get()));
+        }
     } else if (IMG_isJPG(rw.get())) {
-        surface.reset(IMG_LoadJPG_RW(rw.get()));
+        if (ImageHeader::Acceptable(ImageHeader::Jpeg(bytes))) {
+            surface.reset(IMG_LoadJPG_RW(rw.get()));
+        }
     }
     return surface ? FromSurface(surface.get()) : nullptr;
 }

@@ -12,7 +12,8 @@ namespace corvel::CrossPromo {
 
 class DecodedImage {
 public:
-    // Null when the bytes are not a PNG or JPEG image that decodes.
+    // Null when the bytes are not a PNG or JPEG image that decodes, or when it declares a
+    // side longer than ImageHeader::MaxSide.
     static std::shared_ptr<const DecodedImage> Decode(const std::vector<unsigned char>& bytes);
     // A copy of the surface's pixels; null when it cannot be converted.
     static std::shared_ptr<const DecodedImage> FromSurface(SDL_Surface* surface);

@@ -4,11 +4,20 @@
 
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/ProcessState.h"
 #include "sdk/utils/Invariant.h"
 
 namespace NativeMessages {
 
 LUGORA_REGISTER_COMPONENT(NativeMessagesEvents);
+
+namespace {
+
+[[maybe_unused]] const bool stateRegistered = Engine::ProcessState::Register(
+    Engine::StateScope::Process, "Sdk.NativeMessagesEvents",
+    [] { NativeMessagesEvents::OnDialogPopUpButtonPressed.Reset(); });
+
+}  // namespace
 
 void NativeMessagesEvents::OnDialogPopUpCallBack(const std::string& buttonIndex) {
     Engine::Log::Info("Native dialog answered: " + buttonIndex);

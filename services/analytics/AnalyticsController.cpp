@@ -2,6 +2,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/storage/Prefs.h"
 #include "services/analytics/AppsFlyerAnalytics.h"
 #include "services/analytics/EngineAnalytics.h"
@@ -72,6 +73,14 @@ void AnalyticsController::LogEvent(const std::string& eventName, const Parameter
     }
     Engine::Log::Info(text);
 }
+
+namespace {
+
+[[maybe_unused]] const bool stateRegistered =
+    Engine::ProcessState::Register(Engine::StateScope::Process, "Services.AnalyticsController",
+                                   [] { AnalyticsController::Shutdown(); });
+
+}  // namespace
 
 void AnalyticsController::Shutdown() {
     for (const Entry& entry : Systems()) {

@@ -43,6 +43,49 @@ TEST_F(InputScript, APressAndReleaseInWorldUnitsPlaysThrough) {
     }
 }
 
+TEST_F(InputScript, AScriptedPlayOfTheFirstLevelPacksEveryItemAndFinishesIt) {
+    // Each item is carried from where it starts to its place in the solution (the hint, in the
+    // bag's space; the first level's bag is not turned).
+    const Json level = ShippedLevel(0);
+    ASSERT_TRUE(level.is_object());
+    const Json& bag = level["BagPosition"];
+    std::string script;
+    double t = 2.0;
+    auto event = [&](const char* kind, double x, double y) {
+        script += Json{{"t", t}, {"event", kind}, {"world", {x, y}}}.dump() + "\n";
+    };
+    for (size_t i = 0; i < level["ItemsToSpawn"].size(); ++i) {
+        const Json& start = level["ItemsToSpawn"][i]["Position"];
+        const Json& hint = level["Hints"][i]["Position"];
+        const double fromX = start[0], fromY = start[1];
+        const double toX = hint[0].get<double>() + bag[0].get<double>();
+        const double toY = hint[1].get<double>() + bag[1].get<double>();
+        event("down", fromX, fromY);
+        for (int step = 1; step <= 5; ++step) {
+            t += 0.05;
+            event("move", fromX + (toX - fromX) * step / 5, fromY + (toY - fromY) * step / 5);
+        }
+        t += 0.05;
+        event("up", toX, toY);
+        t += 0.3;
+    }
+
+    const ProcessResult run = RunGame({"--seconds", "5", "--input", WriteScript(script).string()});
+
+    ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
+    std::vector<Json> finished;
+    for (const Json& line : ReadJsonLines(DataDir() / "analytics.jsonl")) {
+        if (line["service"] == "Engine" && line["event"] == "finished_level") {
+            finished.push_back(line);
+        }
+    }
+    ASSERT_EQ(finished.size(), 1u);
+    EXPECT_EQ(finished[0]["params"]["level_index"], 0);
+    EXPECT_EQ(finished[0]["params"]["items"], level["ItemsToSpawn"].size());
+    EXPECT_EQ(finished[0]["params"]["used_hint"], false);
+    EXPECT_EQ(ReadJson(DataDir() / "prefs.json")["CurrentLevelIndex"], 1);
+}
+
 TEST_F(InputScript, AMalformedLineStopsTheProgramNamingFileAndLine) {
     struct Case {
         const char* What;

@@ -3,10 +3,13 @@
 #include <set>
 #include <string>
 
+#include "gameplay/GameRoot.h"
 #include "localization/LocalizationSystem.h"
+#include "menu/AudioMuteToggle.h"
 #include "menu/AudioSystem.h"
 #include "menu/LanguageChanger.h"
 #include "menu/VersionText.h"
+#include "platform/engine/ComponentRegistry.h"
 #include "platform/media/audio/AudioMixer.h"
 #include "platform/render/Image.h"
 #include "platform/render/Text.h"
@@ -15,6 +18,21 @@
 using Gameplay::Audio::AudioSystem;
 
 namespace {
+
+// A root that only knows the audio system.
+class AudioRoot : public Main::GameRoot {
+public:
+    void StartLastLevel() override {}
+    void StartLevel(int) override {}
+    void OnEnable() override { Instance = this; }
+    void OnDestroy() override {
+        if (Instance == this) {
+            Instance = nullptr;
+        }
+    }
+    void Fields(Engine::FieldVisitor& v) override { v.Field("_audioSystem", _audioSystem); }
+};
+LUGORA_REGISTER_COMPONENT(AudioRoot);
 
 class Settings : public Testing::UIFixture {
 protected:
@@ -116,4 +134,53 @@ TEST_F(Settings, TheVersionLabelShowsTheBuildsVersion) {
                                     {{"type", "VersionText"},
                                      {"_text", {{"ref", "Version"}, {"component", "Text"}}}}})}}}));
     EXPECT_EQ(Find<Engine::Text>("Version")->GetText(), "v" LUGORA_TEST_VERSION);
+}
+
+TEST_F(Settings, EachMuteToggleShowsItsSwitchAndFollowsEveryTap) {
+    struct Case {
+        const char* Type;
+        const char* Parameter;
+        const char* Key;
+    };
+    for (const Case& c :
+         {Case{"Music", "volume_music", "MuteMusic"}, Case{"Sfx", "volume_sfx", "MuteSfx"}}) {
+        SCOPED_TRACE(c.Type);
+        Restart();
+        Engine::AudioMixer::Main().ResetVolumes();
+        auto ref = [](const char* path, const char* component) {
+            return Json{{"ref", path}, {"component", component}};
+        };
+        Load(Json::array(
+            {{{"name", "Audio"},
+              {"components", Json::array({{{"type", "AudioSystem"}, {"_audioMixer", "Main"}}})}},
+             {{"name", "Root"},
+              {"components", Json::array({{{"type", "AudioRoot"},
+                                           {"_audioSystem", ref("Audio", "AudioSystem")}}})}},
+             {{"name", "Toggle"},
+              {"components", Json::array({Rect(),
+                                          {{"type", "Image"}},
+                                          {{"type", "AudioMuteToggle"},
+                                           {"_onSprite", "Sprites/UI/icon_music_on.svg"},
+                                           {"_offSprite", "Sprites/UI/icon_music_off.svg"},
+                                           {"_image", ref("Toggle", "Image")},
+                                           {"_audioType", c.Type}}})}}}));
+        auto* toggle = Find<Gameplay::Audio::AudioMuteToggle>("Toggle");
+        auto* image = Find<Engine::Image>("Toggle");
+        EXPECT_EQ(image->Sprite.Path(), "Sprites/UI/icon_music_on.svg") << "a first run is all on";
+        toggle->HandleClick();
+        EXPECT_EQ(image->Sprite.Path(), "Sprites/UI/icon_music_off.svg");
+        EXPECT_TRUE(Engine::Prefs::GetBool(c.Key));
+        EXPECT_EQ(Volume(c.Parameter), -80.0f);
+        toggle->HandleClick();
+        EXPECT_EQ(image->Sprite.Path(), "Sprites/UI/icon_music_on.svg");
+        EXPECT_FALSE(Engine::Prefs::GetBool(c.Key, true));
+        EXPECT_EQ(Volume(c.Parameter), 0.0f);
+
+        // A toggle enabled later shows the saved switch.
+        toggle->HandleClick();
+        toggle->GetGameObject()->SetActive(false);
+        image->Sprite = {};
+        toggle->GetGameObject()->SetActive(true);
+        EXPECT_EQ(image->Sprite.Path(), "Sprites/UI/icon_music_off.svg");
+    }
 }

@@ -20,20 +20,11 @@ class SdkFixture : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        corvel::Corvel::ResetState();
-        // Every start-up starts the ad network adapters, and with them the ad service.
-        Engine::Max::MaxSdk::Reset();
-        NativeMessages::NativeMessagesEvents::OnDialogPopUpButtonPressed.Reset();
         std::string error;
         ASSERT_TRUE(corvel::CorvelSettings::Load(error)) << error;
         ASSERT_TRUE(
             corvel::Ads::Networks::ApplovinMaxSdk::AdsNetworkApplovinMaxSdk::LoadSettings(error))
             << error;
-    }
-    void TearDown() override {
-        corvel::Corvel::ResetState();
-        Engine::Max::MaxSdk::Reset();
-        EngineFixture::TearDown();
     }
 
     // Waits for the SDK's start-up outcome; absent when none came.

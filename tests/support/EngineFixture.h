@@ -1,5 +1,6 @@
-// A clean engine for each test: empty scene, clock at zero, preferences in memory, no input,
-// quiet log, content from the repository's content folder.
+// A clean engine for each test: every process-wide state as at launch (empty scene, clock at
+// zero, preferences in memory, no input, no caches), a quiet log, a data folder of the test's
+// own and content from the repository's content folder.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneLoader.h"
 #include "platform/engine/Time.h"
@@ -25,15 +27,12 @@ protected:
     void TearDown() override {
         Engine::Scene::Active().Clear();
         Engine::FrameLoop::RunFrame();  // lets end-of-frame stages settle
-        Engine::Scene::Active().Clear();
+        Engine::ProcessState::ResetAll();
     }
 
     static void ResetEngine() {
+        Engine::ProcessState::ResetAll();
         Engine::Log::SetEcho(false);
-        Engine::Scene::Active().Clear();
-        Engine::Time::Reset();
-        Engine::Input::Reset();
-        Engine::Prefs::UseMemory();
         // Whatever a test's services record goes to a folder of its own, never the user's.
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string dataDir =
@@ -42,8 +41,6 @@ protected:
         std::filesystem::remove_all(dataDir);
         Engine::DataDir::Set(dataDir, error);
         Engine::Content::SetRoot(LUGORA_SOURCE_DIR "/content");
-        Engine::Records::ClearCache();
-        Engine::SceneLoader::ClearCache();
     }
 
     static void Frames(int count) {

@@ -83,7 +83,7 @@ std::vector<std::string> Names(const UIMasterCanvas* master) {
 
 TEST_F(ShippedScreens, EveryScreenTheGameShowsIsOnItsMasterCanvas) {
     EXPECT_EQ(Names(main), (std::vector<std::string>{"Home", "Gameplay", "Levels"}));
-    EXPECT_EQ(Names(popups), (std::vector<std::string>{"NeedHelp"}));
+    EXPECT_EQ(Names(popups), (std::vector<std::string>{"NeedHelp", "Settings"}));
     EXPECT_FALSE(main->AnyCanvasVisible());
     EXPECT_FALSE(popups->AnyCanvasVisible());
 }

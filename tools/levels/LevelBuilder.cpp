@@ -276,6 +276,16 @@ OrderedJson LevelBuilder::BuildWorld(const WorldPlan& plan) {
     for (const LevelPlan& level : plan.Levels) {
         world["Levels"].push_back(level.RecordPath());
     }
+    const std::pair<const char*, const std::string*> art[] = {
+        {"StickerMonochromatic", &plan.StickerMonochromatic},
+        {"StickerColor", &plan.StickerColor},
+        {"TitleLabelFull", &plan.TitleLabelFull},
+        {"TitleLabelEmpty", &plan.TitleLabelEmpty}};
+    for (const auto& [key, value] : art) {
+        if (!value->empty()) {
+            world[key] = *value;
+        }
+    }
     return world;
 }
 

@@ -119,6 +119,11 @@ struct WorldPlan {
     Gameplay::Animations::AirplaneSkins AirplaneSkin =
         Gameplay::Animations::AirplaneSkins::Airplane;
     std::vector<LevelPlan> Levels;
+    // The destination's art, copied into the World record when given.
+    std::string StickerMonochromatic;
+    std::string StickerColor;
+    std::string TitleLabelFull;
+    std::string TitleLabelEmpty;
 
     void Fields(Engine::FieldVisitor& v) {
         v.Field("File", File);
@@ -126,6 +131,10 @@ struct WorldPlan {
         v.Field("WorldNameLocalizationKey", WorldNameLocalizationKey);
         v.Field("AirplaneSkin", AirplaneSkin);
         v.Field("Levels", Levels);
+        v.Field("StickerMonochromatic", StickerMonochromatic);
+        v.Field("StickerColor", StickerColor);
+        v.Field("TitleLabelFull", TitleLabelFull);
+        v.Field("TitleLabelEmpty", TitleLabelEmpty);
     }
 
     // Reads a plan file (records and templates resolve against the content root); false with

@@ -8,8 +8,15 @@
 
 #include "platform/engine/Content.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/ProcessState.h"
 
 namespace Engine {
+namespace {
+
+[[maybe_unused]] const bool stateRegistered = Engine::ProcessState::Register(
+    Engine::StateScope::Process, "Media.AudioClip", [] { AudioClip::ClearCache(); });
+
+}  // namespace
 
 struct AudioClip::Data : AssetRecord {
     std::vector<unsigned char> Bytes;

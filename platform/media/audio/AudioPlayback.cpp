@@ -5,6 +5,7 @@
 
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/engine/SceneDump.h"
 #include "platform/engine/Time.h"
 #include "platform/media/audio/AudioMixer.h"
@@ -185,6 +186,13 @@ size_t AudioPlayback::CountPlayed(const std::string& clipPath) {
 void AudioPlayback::ClearRecord() {
     Playback().Record.clear();
 }
+
+namespace {
+
+[[maybe_unused]] const bool stateRegistered = Engine::ProcessState::Register(
+    Engine::StateScope::Process, "Media.AudioPlayback", [] { AudioPlayback::Reset(); });
+
+}  // namespace
 
 void AudioPlayback::Reset() {
     auto& state = Playback();

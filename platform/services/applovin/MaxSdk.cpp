@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/engine/Time.h"
 #include "platform/services/CallbackQueue.h"
 #include "platform/services/ConfigFile.h"
@@ -531,6 +532,13 @@ void MaxSdk::ScriptShow(AdKind kind, const std::string& adUnitId, ShowOutcome ou
     }
     S().showScripts[Index(kind)][adUnitId].push_back({outcome, displayErrorCode});
 }
+
+namespace {
+
+[[maybe_unused]] const bool stateRegistered = Engine::ProcessState::Register(
+    Engine::StateScope::Process, "Services.MaxSdk", [] { MaxSdk::Reset(); });
+
+}  // namespace
 
 void MaxSdk::Reset() {
     CallbackQueue::Cancel(&NotificationsOwner);

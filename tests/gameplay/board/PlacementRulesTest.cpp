@@ -76,6 +76,8 @@ TEST_F(PlacementRulesTest, OneItemAgainstTheBags) {
         {"across the bottom edge", -0.5f, -0.9f, 0, ItemStates::Bad, -1},
         {"across the right bag's top edge, turned", 5.2f, 1.05f, 30, ItemStates::Bad, -1},
         {"touching the top edge from inside", -0.5f, 0.8f, 0, ItemStates::Bad, -1},
+        {"across the right bag's left wall", 4.1f, 0, 0, ItemStates::Bad, -1},
+        {"across the left bag's right wall", 0.9f, 0.3f, 0, ItemStates::Bad, -1},
         {"on the divider", 0.5f, 0, 0, ItemStates::Bad, 0},
         {"beside both bags", 2.5f, 0, 0, ItemStates::Normal, -1},
         {"far away", 40, 40, 45, ItemStates::Normal, -1},

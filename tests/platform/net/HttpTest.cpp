@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/net/Http.h"
+#include "tests/platform/net/Gzip.h"
 #include "tests/platform/net/TestServer.h"
 #include "tests/support/EngineFixture.h"
 
@@ -19,13 +20,16 @@ using Engine::HttpResponse;
 class HttpGet : public Testing::EngineFixture {
 protected:
     // Fetches one address and waits for its completion.
-    HttpResponse Fetch(const std::string& url) {
+    HttpResponse Fetch(const std::string& url, size_t maxBodyBytes = Http::MaxBodyBytes) {
         bool done = false;
         HttpResponse result;
-        Http::Get(url, [&](const HttpResponse& response) {
-            result = response;
-            done = true;
-        });
+        Http::Get(
+            url,
+            [&](const HttpResponse& response) {
+                result = response;
+                done = true;
+            },
+            maxBodyBytes);
         EXPECT_TRUE(Testing::RunFramesUntil([&] { return done; }));
         return result;
     }
@@ -167,6 +171,72 @@ TEST_F(HttpGet, FollowsWebRedirectsButNeverIntoLocalFilesOrOtherSchemes) {
     const HttpResponse ftp = Fetch("ftp://127.0.0.1:" + std::to_string(server.Port()) + "/x");
     EXPECT_FALSE(ftp.Success);
     EXPECT_NE("", ftp.Error);
+}
+
+// A caller's limit counts what the body would take in memory: its declared length, the
+// bytes as they arrive when no length is declared, and a compressed body once inflated.
+TEST_F(HttpGet, BodiesAboveTheCallersLimitFailHoweverTheyArrive) {
+    server.Serve("/exact", std::string(1000, 'a'));
+    server.Serve("/over", std::string(1001, 'a'));
+    server.Server().Get("/chunked", [](const httplib::Request&, httplib::Response& response) {
+        response.set_chunked_content_provider("text/plain",
+                                              [](size_t offset, httplib::DataSink& sink) {
+                                                  if (offset >= 3000) {
+                                                      sink.done();
+                                                      return true;
+                                                  }
+                                                  const std::string chunk(500, 'c');
+                                                  sink.write(chunk.data(), chunk.size());
+                                                  return true;
+                                              });
+    });
+    const auto serveGzip = [&](const std::string& path, const std::string& inflated) {
+        const std::string body = Testing::Gzip(inflated);
+        server.Server().Get(path, [body](const httplib::Request&, httplib::Response& response) {
+            response.set_header("Content-Encoding", "gzip");
+            response.set_content(body, "application/json");
+        });
+        return body.size();
+    };
+    // A bomb: 64 MiB of zeros that travel as some 64 KB.
+    EXPECT_LT(serveGzip("/bomb", std::string(size_t{64} << 20, '0')), 100000u);
+    serveGzip("/small", std::string(900, '0'));
+
+    struct Case {
+        const char* Path;
+        bool Succeeds;
+    };
+    for (const Case& c : {Case{"/exact", true}, Case{"/over", false}, Case{"/chunked", false},
+                          Case{"/bomb", false}, Case{"/small", true}}) {
+        SCOPED_TRACE(c.Path);
+        const HttpResponse result = Fetch(server.Url(c.Path), 1000);
+        EXPECT_EQ(c.Succeeds, result.Success) << result.Error;
+        if (c.Succeeds) {
+            EXPECT_EQ(c.Path == std::string("/exact") ? 1000u : 900u, result.Body.size());
+        } else {
+            EXPECT_EQ("the response is larger than 1000 bytes", result.Error);
+            EXPECT_TRUE(result.Body.empty());
+        }
+    }
+}
+
+// A server that declares more than it sends and closes the connection.
+TEST_F(HttpGet, BodyCutShortOfItsDeclaredLengthFails) {
+    httplib::Server& raw = server.Server();
+    raw.Get("/lying", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content_provider(1000, "application/json",
+                                      [](size_t offset, size_t, httplib::DataSink& sink) {
+                                          if (offset == 0) {
+                                              sink.write("{\"app_id\": \"cut", 14);
+                                              return true;
+                                          }
+                                          return false;  // drops the connection
+                                      });
+    });
+    const HttpResponse result = Fetch(server.Url("/lying"));
+    EXPECT_FALSE(result.Success);
+    EXPECT_TRUE(result.Body.empty());
+    EXPECT_NE("", result.Error);
 }
 
 }  // namespace

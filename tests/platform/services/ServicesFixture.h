@@ -28,11 +28,6 @@ protected:
         std::filesystem::remove_all(_dataDir);
         std::string error;
         ASSERT_TRUE(Engine::DataDir::Set(_dataDir.string(), error)) << error;
-        ResetServices();
-    }
-    void TearDown() override {
-        ResetServices();
-        EngineFixture::TearDown();
     }
 
     // What a relaunch of the program forgets; the data folder and preferences stay.

@@ -11,7 +11,9 @@
 #include "sdk/CorvelSettings.h"
 #include "sdk/crosspromo/CrossPromoData.h"
 #include "sdk/crosspromo/CrossPromoManager.h"
+#include "sdk/utils/BackgroundWork.h"
 #include "sdk/utils/TimeUtils.h"
+#include "tests/platform/net/TestServer.h"
 #include "tests/sdk/crosspromo/TestImages.h"
 #include "tests/support/EngineFixture.h"
 
@@ -40,11 +42,14 @@ int Counter(const std::string& id) {
 
 class CrossPromotion : public Testing::EngineFixture {
 protected:
-    // A manager fed as a launch would feed it; `fed` counts its OnInitialized.
+    // A manager fed as a launch would feed it, with the frames run until the feeding has
+    // finished (a still image is decoded in the background); `fed` counts its OnInitialized.
     CrossPromoManager& Feed(const Assets& assets) {
         manager = std::make_unique<CrossPromoManager>();
         manager->OnInitialized.Add([this] { ++fed; });
+        const int before = fed;
         manager->FeedWithAssets(assets);
+        EXPECT_TRUE(Testing::RunFramesUntil([&] { return fed > before; }));
         return *manager;
     }
     std::string Chosen() const {
@@ -197,6 +202,34 @@ TEST_F(CrossPromotion, StillImageIsPairedByNameWhenItIsAnImageThatDecodes) {
               std::vector<std::uint8_t>(frame.Pixels.begin(), frame.Pixels.begin() + 4));
     EXPECT_EQ(4u * 2u * 4u, frame.Pixels.size());
     EXPECT_TRUE(log.Entries().empty());
+}
+
+// A downloaded picture can take longer than a frame to decode, so it never decodes inside
+// the feeding: the promotion is offered, with its still, a few frames later.
+TEST_F(CrossPromotion, StillImageIsDecodedInTheBackgroundBeforeThePromotionIsOffered) {
+    manager = std::make_unique<CrossPromoManager>();
+    manager->OnInitialized.Add([this] { ++fed; });
+    manager->FeedWithAssets(
+        {Video("crosspromo_x"),
+         Still("crosspromostatic_x", Testing::ImageBytes(Testing::ImageFormat::Png, 64, 32))});
+    EXPECT_EQ(0, fed);
+    EXPECT_FALSE(manager->Ready());
+    EXPECT_EQ(3, Counter("crosspromo_x"));  // the choice and its allowance are made at once
+
+    ASSERT_TRUE(Testing::RunFramesUntil([&] { return fed == 1; }));
+    ASSERT_TRUE(manager->Ready());
+    const auto promo = manager->GetPromoData();
+    ASSERT_NE(nullptr, promo->StaticFrame);
+    EXPECT_EQ(64, promo->StaticFrame->Width);
+
+    // A manager that goes away before the decoding finishes is not called back.
+    manager->FeedWithAssets(
+        {Video("crosspromo_x"),
+         Still("crosspromostatic_x", Testing::ImageBytes(Testing::ImageFormat::Png, 8, 8))});
+    manager.reset();
+    ASSERT_TRUE(
+        Testing::RunFramesUntil([] { return corvel::Utils::BackgroundWork::Pending() == 0; }));
+    EXPECT_EQ(1, fed);
 }
 
 TEST_F(CrossPromotion, ClickUsesUpEveryPromotionalVideoLeadingToTheSameAddress) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "sdk/crosspromo/CrossPromoDataParser.h"
 #include "sdk/crosspromo/CrossPromoGif.h"
 #include "sdk/crosspromo/DecodedImage.h"
+#include "sdk/crosspromo/ImageHeader.h"
 #include "tests/sdk/crosspromo/TestImages.h"
 #include "tests/support/EngineFixture.h"
 
@@ -21,8 +23,58 @@ using corvel::CrossPromo::CrossPromoData;
 using corvel::CrossPromo::CrossPromoDataParser;
 using corvel::CrossPromo::CrossPromoGif;
 using corvel::CrossPromo::DecodedImage;
+using corvel::CrossPromo::ImageHeader;
 using Testing::ImageBytes;
 using Testing::ImageFormat;
+
+// A small file may declare a huge picture (a 420 KB PNG of 12000 x 12000 took 1.6 GB and
+// seconds to decode): the declared size is read first, and a side above 4096 is refused.
+TEST(DecodedImage, PicturesWithASideAbove4096AreRefusedBeforeDecoding) {
+    struct Case {
+        ImageFormat Format;
+        int Width;
+        int Height;
+        bool Decodes;
+    };
+    for (const Case& c :
+         {Case{ImageFormat::Png, 4096, 1, true}, Case{ImageFormat::Png, 4097, 1, false},
+          Case{ImageFormat::Png, 1, 4097, false}, Case{ImageFormat::Jpeg, 4096, 8, true},
+          Case{ImageFormat::Jpeg, 4097, 8, false}, Case{ImageFormat::Jpeg, 8, 4097, false}}) {
+        SCOPED_TRACE(std::to_string(c.Width) + " x " + std::to_string(c.Height) +
+                     (c.Format == ImageFormat::Png ? " png" : " jpeg"));
+        const auto bytes = ImageBytes(c.Format, c.Width, c.Height);
+        const auto size =
+            c.Format == ImageFormat::Png ? ImageHeader::Png(bytes) : ImageHeader::Jpeg(bytes);
+        ASSERT_TRUE(size.has_value());
+        EXPECT_EQ(static_cast<std::uint32_t>(c.Width), size->Width);
+        EXPECT_EQ(static_cast<std::uint32_t>(c.Height), size->Height);
+        const auto image = DecodedImage::Decode(bytes);
+        EXPECT_EQ(c.Decodes, image != nullptr);
+    }
+
+    // The header of the file that showed it: 12000 x 12000, read without decoding.
+    auto huge = ImageBytes(ImageFormat::Png, 1, 1);
+    for (int at : {16, 20}) {
+        huge[at + 2] = 12000 >> 8;
+        huge[at + 3] = 12000 & 0xFF;
+    }
+    const auto size = ImageHeader::Png(huge);
+    ASSERT_TRUE(size.has_value());
+    EXPECT_EQ(12000u, size->Width);
+    EXPECT_EQ(12000u, size->Height);
+    EXPECT_EQ(nullptr, DecodedImage::Decode(huge));
+
+    auto gif = Testing::TwoFrameGif();
+    gif[6] = 0x01;  // a logical screen of 4097 x 1
+    gif[7] = 0x10;
+    EXPECT_FALSE(CrossPromoGif::Decode(gif).has_value());
+    for (const std::vector<unsigned char>& cut :
+         {std::vector<unsigned char>{0x89, 'P', 'N', 'G'},
+          std::vector<unsigned char>{0xFF, 0xD8, 0xFF, 0xDA},
+          std::vector<unsigned char>{'G', 'I', 'F'}}) {
+        EXPECT_FALSE(ImageHeader::Png(cut) || ImageHeader::Jpeg(cut) || ImageHeader::Gif(cut));
+    }
+}
 
 TEST(DecodedImage, PngAndJpegDecodeToRgbaAndOtherBytesDoNot) {
     const auto png = DecodedImage::Decode(ImageBytes(ImageFormat::Png, 3, 2, 0x10203040));

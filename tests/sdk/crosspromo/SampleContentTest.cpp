@@ -60,11 +60,11 @@ TEST_F(SampleContent, DemoStartUpStoresThePromotionalAssetsAndOffersAVideoWithIt
     EXPECT_EQ(2, promo->ShowCounter());
 
     // A click uses the promotion up; the next launch, with nothing new to fetch, offers the
-    // other one.
+    // other one, once its still image has been decoded in the background.
     Corvel::CrossPromoAdClicked(promo);
     EXPECT_EQ(0, Engine::Prefs::GetInt("ShowCounter_" + id));
     Start();
-    EXPECT_EQ((std::vector<std::string>{"content", "crosspromo", "initialized"}), events);
+    EXPECT_EQ((std::vector<std::string>{"content", "initialized", "crosspromo"}), events);
     const auto next = Corvel::GetPromoData();
     ASSERT_NE(nullptr, next);
     EXPECT_NE(id, next->VideoAsset.Id);

@@ -1,0 +1,60 @@
+#include "menu/LevelsView.h"
+
+#include <string>
+
+#include "gameplay/GameData.h"
+#include "gameplay/levels/World.h"
+#include "menu/LevelsButtonsSpawner.h"
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/render/Image.h"
+
+namespace Menu::LevelSelector {
+
+LUGORA_REGISTER_COMPONENT(LevelsView);
+
+namespace {
+
+void SetSprite(const Engine::Ref<Engine::Image>& image, const std::string& path) {
+    Engine::Image* i = image.Get();
+    if (i == nullptr || path.empty()) {
+        return;
+    }
+    i->Sprite = Engine::Sprite::Load(path);
+    i->SetNativeSize();
+}
+
+}  // namespace
+
+float LevelsView::ProgressOf(const Gameplay::Levels::World& world) {
+    const int local = world.GetLocalIndexOfLevel(Main::GameData::CurrentLevelIndex());
+    if (local != -1) {
+        return static_cast<float>(local) / static_cast<float>(world.Levels.size());
+    }
+    return world.IsWorldFinished() ? 1.0f : 0.0f;
+}
+
+void LevelsView::SetWorld(const Gameplay::Levels::World& world) {
+    SetSprite(_worldTextBorder, world.TitleLabelEmpty);
+    SetSprite(_worldTextFill, world.TitleLabelFull);
+    SetSprite(_sticker, world.StickerMonochromatic);
+    SetSprite(_stickerColorFill, world.StickerColor);
+    if (Engine::Image* fill = _worldTextFill.Get()) {
+        fill->FillAmount = ProgressOf(world);
+    }
+    if (Engine::Image* colour = _stickerColorFill.Get()) {
+        colour->FillAmount = 1.0f;
+    }
+    if (LevelsButtonsSpawner* spawner = _levelsButtonsSpawner.Get()) {
+        spawner->Spawn(world.Levels);
+    }
+}
+
+void LevelsView::Fields(Engine::FieldVisitor& v) {
+    v.Field("_worldTextBorder", _worldTextBorder);
+    v.Field("_worldTextFill", _worldTextFill);
+    v.Field("_sticker", _sticker);
+    v.Field("_stickerColorFill", _stickerColorFill);
+    v.Field("_levelsButtonsSpawner", _levelsButtonsSpawner);
+}
+
+}  // namespace Menu::LevelSelector
