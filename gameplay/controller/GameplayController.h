@@ -102,8 +102,8 @@ private:
     void Release();
     void CallAttention();
     void HideFingers();
-    // Everything a play leaves running elsewhere: the spawner's drop-in, the banner, the
-    // end-of-level sequence, and this controller's own routines (a hint).
+    // Stops what a play leaves running when the next one starts or the player leaves: the
+    // spawner's drop-in, the banner, and this controller's own routines (a hint).
     void StopRunningPlay();
     // The finished board goes to the end-of-level sequence, which calls NextLevel when the
     // player has continued. Until that sequence exists the board is cleared here and the next
