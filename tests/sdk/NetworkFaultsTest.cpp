@@ -5,18 +5,14 @@
 // stays as it was; an asset download that fails leaves the asset out and start-up goes on.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/net/Http.h"
 #include "platform/storage/Prefs.h"
 #include "sdk/Corvel.h"
 #include "sdk/CorvelSettings.h"
-#include "tests/platform/net/Gzip.h"
+#include "tests/platform/net/FaultyHost.h"
 #include "tests/sdk/content/ContentFixture.h"
 
 namespace {
@@ -27,96 +23,29 @@ using Strings = std::vector<std::string>;
 
 constexpr const char* BackupKey = "_corvel_config_backup";
 
-// Every fault, by the name of the path that shows it.
-const Strings Faults = {"refused",   "not-found", "server-error",  "time-out", "lying-length",
-                        "oversized", "gzip-bomb", "file-redirect", "trickle"};
-
 class NetworkFaults : public Testing::ContentFixture {
 protected:
     void SetUp() override {
         ContentFixture::SetUp();
         _savedTimeouts = Engine::Http::Timeouts();
-        // Short limits keep the test short: the silent server runs into the stall limit, and
-        // the trickle, which never stalls that long, into the total time of a transfer.
-        Engine::Http::SetTimeouts({1000, 2000, 2500});
-        _localFile = std::filesystem::temp_directory_path() /
-                     ("lugora-fault-" + std::to_string(::getpid()) + ".json");
-        std::ofstream(_localFile) << Document("[]", "[]", "local file");
-        _closed.Stop();
+        Engine::Http::SetTimeouts(
+            {1000, Testing::FaultyHost::ShortStallMs, Testing::FaultyHost::ShortTotalMs});
     }
     void TearDown() override {
         Engine::Http::SetTimeouts(_savedTimeouts);
-        std::filesystem::remove(_localFile);
         ContentFixture::TearDown();
     }
 
-    // The address of the fault `name`, served with `body` as what the server means to send.
     std::string Fault(const std::string& name, const std::string& body) {
-        const std::string path = "/fault/" + name;
-        httplib::Server& raw = server.Server();
-        if (name == "refused") {
-            return _closed.Url(path);
-        } else if (name == "not-found") {
-            server.Serve(path, body, 404);
-        } else if (name == "server-error") {
-            server.Serve(path, body, 500);
-        } else if (name == "time-out") {
-            server.Serve(path, body, 200, 5000);
-        } else if (name == "lying-length") {
-            raw.Get(path, [body](const httplib::Request&, httplib::Response& response) {
-                response.set_content_provider(
-                    body.size() * 2, "application/json",
-                    [body](size_t offset, size_t, httplib::DataSink& sink) {
-                        if (offset == 0) {
-                            sink.write(body.data(), body.size());
-                            return true;
-                        }
-                        return false;  // the connection drops half-way
-                    });
-            });
-        } else if (name == "oversized") {
-            server.Serve(path, Oversized(body));
-        } else if (name == "gzip-bomb") {
-            const std::string bomb = Testing::Gzip(Oversized(body));
-            raw.Get(path, [bomb](const httplib::Request&, httplib::Response& response) {
-                response.set_header("Content-Encoding", "gzip");
-                response.set_content(bomb, "application/json");
-            });
-        } else if (name == "file-redirect") {
-            const std::string target = Engine::Http::FileUrl(_localFile);
-            raw.Get(path, [target](const httplib::Request&, httplib::Response& response) {
-                response.set_redirect(target);
-            });
-        } else if (name == "trickle") {
-            raw.Get(path, [body](const httplib::Request&, httplib::Response& response) {
-                response.set_chunked_content_provider(
-                    "application/json", [body](size_t offset, httplib::DataSink& sink) {
-                        if (offset >= body.size()) {
-                            sink.done();
-                            return true;
-                        }
-                        sink.write(body.data() + offset, 1);
-                        for (int i = 0; i < 100 && sink.is_writable(); ++i) {
-                            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-                        }
-                        return true;
-                    });
-            });
-        }
-        return server.Url(path);
+        return _host.Url(name, body);
     }
-
-    // `body` padded with white space to 50 MB: still the same document, and far too large.
-    static std::string Oversized(const std::string& body) {
-        return body + std::string(50u << 20, ' ');
-    }
-
     std::string BackupDocument() const { return Document("[]", "[]", "backup"); }
 
+    const Strings& Faults = Testing::FaultyHost::Faults();
+
 private:
-    Testing::TestServer _closed;
+    Testing::FaultyHost _host{server, Document("[]", "[]", "local file")};
     Engine::HttpTimeouts _savedTimeouts;
-    std::filesystem::path _localFile;
 };
 
 TEST_F(NetworkFaults, FailedConfigurationDownloadStartsFromTheBackupAndKeepsIt) {
@@ -167,8 +96,13 @@ TEST_F(NetworkFaults, FailedAssetDownloadLeavesTheAssetOutAndStartUpGoesOn) {
 
         EXPECT_EQ((Strings{"initialized", "content", "crosspromo"}), events);
         EXPECT_EQ(1u, log.Count(Prefixed("Failed while downloading file")));
+        std::string trail;
+        for (const auto& line : log.Messages()) {
+            trail += line.substr(0, 120) + "\n";
+        }
         EXPECT_EQ((Strings{"ok"}),
-                  Ids(Stored().value_or(std::vector<corvel::Content::ContentAsset>{})));
+                  Ids(Stored().value_or(std::vector<corvel::Content::ContentAsset>{})))
+            << trail;
     }
 }
 
