@@ -124,6 +124,7 @@ struct WorldPlan {
     std::string StickerColor;
     std::string TitleLabelFull;
     std::string TitleLabelEmpty;
+    std::string WorldIcon;
 
     void Fields(Engine::FieldVisitor& v) {
         v.Field("File", File);
@@ -135,6 +136,7 @@ struct WorldPlan {
         v.Field("StickerColor", StickerColor);
         v.Field("TitleLabelFull", TitleLabelFull);
         v.Field("TitleLabelEmpty", TitleLabelEmpty);
+        v.Field("WorldIcon", WorldIcon);
     }
 
     // Reads a plan file (records and templates resolve against the content root); false with
