@@ -22,25 +22,6 @@ LUGORA_ENUM_NAMES(Tools::Levels::RotationChoice, {Tools::Levels::RotationChoice:
                   {Tools::Levels::RotationChoice::Quarter, "Quarter"},
                   {Tools::Levels::RotationChoice::Free, "Free"});
 
-namespace Engine {
-// Optional plan fields: absent means "let the tool decide".
-template <typename T>
-struct FieldTraits<std::optional<T>> {
-    static void Load(const Json& j, std::optional<T>& v, LoadContext& ctx) {
-        if (j.is_null()) {
-            v.reset();
-            return;
-        }
-        T value{};
-        FieldTraits<T>::Load(j, value, ctx);
-        v = value;
-    }
-    static Json Dump(const std::optional<T>& v) {
-        return v ? FieldTraits<T>::Dump(*v) : Json(nullptr);
-    }
-};
-}  // namespace Engine
-
 namespace Tools::Levels {
 
 struct ItemPlan {
