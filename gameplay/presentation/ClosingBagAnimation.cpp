@@ -3,10 +3,10 @@
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Fields.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/ListExtensions.h"
 #include "platform/engine/Log.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/tween/Tweens.h"
-#include "services/utils/ListExtensions.h"
 
 namespace Gameplay::Animations {
 
@@ -72,7 +72,7 @@ void ClosingBagAnimation::Play(Bag* bag, bool moveToCenter) {
 void ClosingBagAnimation::Smoke(const std::string& name, Engine::Vector3 position) {
     Engine::GameObject* puff = Engine::GameObject::Create(name);
     auto* renderer = puff->AddComponent<Engine::SpriteRenderer>();
-    renderer->Sprite = Framework::Utils::ListExtensions::RandomItem(_smokeSprites);
+    renderer->Sprite = Engine::ListExtensions::RandomItem(_smokeSprites);
     renderer->SortingOrder = SmokeSortingOrder;
     Engine::Transform& t = puff->GetTransform();
     t.SetPosition(position);
