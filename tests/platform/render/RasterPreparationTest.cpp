@@ -77,7 +77,8 @@ protected:
             const float scale = 0.5f + unit(random);
             t.SetLocalScale({scale, scale, 1.0f});
             if (random() % 3 == 0) {
-                sprite->Color = {unit(random), unit(random), unit(random), 0.5f + 0.5f * unit(random)};
+                sprite->Color = {unit(random), unit(random), unit(random),
+                                 0.5f + 0.5f * unit(random)};
             }
         }
     }
@@ -140,8 +141,8 @@ TEST_F(RasterPreparation, TheHeldTextureIsTheOneASpriteHoldingStillIsDrawnWith) 
 }
 
 TEST_F(RasterPreparation, AZoomAndATemplatePreparedAheadMakeNoRasterWhenTheyAppear) {
-    const auto templates = std::filesystem::temp_directory_path() /
-                           ("lugora-prepare-" + std::to_string(getpid()));
+    const auto templates =
+        std::filesystem::temp_directory_path() / ("lugora-prepare-" + std::to_string(getpid()));
     std::filesystem::create_directories(templates / "templates");
     std::error_code ec;
     std::filesystem::create_directory_symlink(LUGORA_SOURCE_DIR "/content/Sprites",
