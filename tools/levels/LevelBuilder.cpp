@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 
+#include "gameplay/board/PolygonCollider2DUtils.h"
 #include "gameplay/levels/Level.h"
 #include "tools/levels/ItemPacker.h"
 #include "tools/levels/LevelValidator.h"
@@ -67,8 +68,28 @@ std::string Inline(const OrderedJson& j) {
 
 }  // namespace
 
+std::vector<std::string> LevelFigures::Misses(const WorldTargets& targets) const {
+    std::vector<std::string> misses;
+    // Report figures are whole percents; a level on the edge of its range meets it.
+    const float fill = std::round(Fill() * 100.0f) / 100.0f;
+    if (fill < targets.FillMin || fill > targets.FillMax) {
+        misses.push_back("fill");
+    }
+    if (Items < targets.ItemsMin || Items > targets.ItemsMax) {
+        misses.push_back("items");
+    }
+    if (Bags < targets.BagsMin || Bags > targets.BagsMax) {
+        misses.push_back("bags");
+    }
+    if (Items > 0 && static_cast<float>(OddAngles) / static_cast<float>(Items) >
+                         targets.OddAngleShareMax + 1e-4f) {
+        misses.push_back("odd angles");
+    }
+    return misses;
+}
+
 bool LevelBuilder::BuildLevel(const LevelPlan& plan, int worldIndex, OrderedJson& record,
-                              std::string& error, int* packedSeed) {
+                              std::string& error, int* packedSeed, LevelFigures* figures) {
     const std::string name = plan.RecordPath();
     if (plan.Bags.empty()) {
         error = name + ": the plan names no bag";
@@ -262,6 +283,25 @@ bool LevelBuilder::BuildLevel(const LevelPlan& plan, int worldIndex, OrderedJson
         }
         return false;
     }
+    if (figures) {
+        *figures = LevelFigures{};
+        figures->Bags = static_cast<int>(bags.size());
+        for (const PlacedBag& bag : bags) {
+            figures->UsableArea +=
+                Gameplay::PolygonCollider2DUtils::CalculateSurfaceArea(bag.Inside.Points);
+            for (const Gameplay::PolygonShape2D& divider : bag.Dividers) {
+                figures->UsableArea -=
+                    Gameplay::PolygonCollider2DUtils::CalculateSurfaceArea(divider.Points);
+            }
+        }
+        for (size_t i = 0; i < items.size(); ++i) {
+            figures->ItemArea +=
+                Gameplay::PolygonCollider2DUtils::CalculateSurfaceArea(requests[i].Outline);
+            const float quarter = std::fmod(std::fabs(places[i].Angle), 90.0f);
+            figures->OddAngles += quarter > 0.5f && quarter < 89.5f;
+        }
+        figures->Items = static_cast<int>(items.size());
+    }
     return true;
 }
 
@@ -312,17 +352,28 @@ bool LevelBuilder::BuildAll(const WorldPlan& plan, const std::vector<int>& only,
         OrderedJson record;
         std::string error;
         int packedSeed = level.Seed;
-        if (!BuildLevel(level, plan.WorldIndex, record, error, &packedSeed)) {
+        LevelFigures figures;
+        if (!BuildLevel(level, plan.WorldIndex, record, error, &packedSeed, &figures)) {
             log.push_back(error);
             ok = false;
             continue;
         }
         ok = write(level.RecordPath(), record) && ok;
-        char line[160];
-        std::snprintf(line, sizeof line, "%s: %zu items, %zu last-minute, %zu bag(s), camera %g",
+        char line[200];
+        std::snprintf(line, sizeof line,
+                      "%s: %zu items, %zu last-minute, %zu bag(s), camera %g, fill %.0f %%, "
+                      "odd angles %d/%d",
                       level.RecordPath().c_str(), level.Items.size(), level.LastMinuteItems.size(),
-                      level.Bags.size(), record["CameraOrthographicSize"].get<double>());
-        log.push_back(line);
+                      level.Bags.size(), record["CameraOrthographicSize"].get<double>(),
+                      figures.Fill() * 100.0f, figures.OddAngles, figures.Items);
+        std::string report = line;
+        if (plan.Targets) {
+            const std::vector<std::string> misses = figures.Misses(*plan.Targets);
+            for (size_t i = 0; i < misses.size(); ++i) {
+                report += (i == 0 ? "; off target: " : ", ") + misses[i];
+            }
+        }
+        log.push_back(report);
         if (packedSeed != level.Seed) {
             log.push_back("  packed with Seed " + std::to_string(packedSeed) +
                           "; give the plan that seed and the level builds at once, unchanged");

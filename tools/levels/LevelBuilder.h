@@ -11,6 +11,20 @@
 
 namespace Tools::Levels {
 
+// How hard a built level is, as the build report states it.
+struct LevelFigures {
+    float ItemArea = 0.0f;    // every item's outline, last-minute and pre-packed ones included
+    float UsableArea = 0.0f;  // the bags' insides less their dividers
+    int Items = 0;
+    int OddAngles = 0;  // items whose solution lies at other than a quarter turn
+    int Bags = 0;
+
+    float Fill() const { return UsableArea > 0.0f ? ItemArea / UsableArea : 0.0f; }
+    // The targets this level misses, by name ("fill", "items", "bags", "odd angles"); empty
+    // when it meets them all.
+    std::vector<std::string> Misses(const WorldTargets& targets) const;
+};
+
 class LevelBuilder {
 public:
     // The camera sizes tried, in order, when a plan leaves the size open.
@@ -21,12 +35,14 @@ public:
     // The Level record of one planned level, or false with `error`. `packedSeed` receives
     // the seed that packed it (the plan's, or a later one the packer went on to).
     static bool BuildLevel(const LevelPlan& plan, int worldIndex, nlohmann::ordered_json& record,
-                           std::string& error, int* packedSeed = nullptr);
+                           std::string& error, int* packedSeed = nullptr,
+                           LevelFigures* figures = nullptr);
     // The World record listing the plan's levels in order.
     static nlohmann::ordered_json BuildWorld(const WorldPlan& plan);
     // Builds, checks and writes every record of the plan into the content folder; `only`
     // limits the levels rebuilt (the world record is always written). Progress and problems go
-    // to the log lines; false when any level failed.
+    // to the log lines, one per level with its fill and odd angles, marking the targets it
+    // misses; false when any level failed (a missed target is reported, not a failure).
     static bool BuildAll(const WorldPlan& plan, const std::vector<int>& only,
                          std::vector<std::string>& log);
 

@@ -93,12 +93,35 @@ struct LevelPlan {
     }
 };
 
+// What a world's levels aim at, so the build report can say which level strays from its curve.
+// Fill is item area over the bags' usable area (their insides less dividers), as a fraction.
+struct WorldTargets {
+    float FillMin = 0.0f;
+    float FillMax = 1.0f;
+    int ItemsMin = 0;
+    int ItemsMax = 1000;
+    int BagsMin = 1;
+    int BagsMax = 1000;
+    float OddAngleShareMax = 1.0f;  // share of items lying at other than a quarter turn
+
+    void Fields(Engine::FieldVisitor& v) {
+        v.Field("FillMin", FillMin);
+        v.Field("FillMax", FillMax);
+        v.Field("ItemsMin", ItemsMin);
+        v.Field("ItemsMax", ItemsMax);
+        v.Field("BagsMin", BagsMin);
+        v.Field("BagsMax", BagsMax);
+        v.Field("OddAngleShareMax", OddAngleShareMax);
+    }
+};
+
 struct WorldPlan {
     std::string File;  // content path of the World record
     int WorldIndex = 0;
     std::string WorldNameLocalizationKey;
     Gameplay::Animations::AirplaneSkins AirplaneSkin =
         Gameplay::Animations::AirplaneSkins::Airplane;
+    std::optional<WorldTargets> Targets;
     std::vector<LevelPlan> Levels;
     // The destination's art, copied into the World record when given.
     std::string StickerMonochromatic;
@@ -112,6 +135,7 @@ struct WorldPlan {
         v.Field("WorldIndex", WorldIndex);
         v.Field("WorldNameLocalizationKey", WorldNameLocalizationKey);
         v.Field("AirplaneSkin", AirplaneSkin);
+        v.Field("Targets", Targets);
         v.Field("Levels", Levels);
         v.Field("StickerMonochromatic", StickerMonochromatic);
         v.Field("StickerColor", StickerColor);

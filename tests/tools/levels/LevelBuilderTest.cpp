@@ -138,3 +138,63 @@ TEST_F(Builder, RefusesPlansThatCannotBeBuilt) {
         EXPECT_THAT(error, ::testing::HasSubstr(c.expected)) << c.fault;
     }
 }
+
+// Fill is every item's area over the bags' insides less their dividers: level 0 packs
+// 1 + 0.64 + 0.64 into a 4 x 3 box; level 1 packs 3.56 (the last-minute tile included) into
+// that box and one split by a 0.2-wide divider.
+TEST_F(Builder, ReportsFillOddAnglesAndTheTargetsALevelMisses) {
+    WorldPlan plan = LoadPlan();
+    LevelFigures figures;
+    nlohmann::ordered_json record;
+    std::string error;
+    ASSERT_TRUE(LevelBuilder::BuildLevel(plan.Levels[0], 0, record, error, nullptr, &figures))
+        << error;
+    EXPECT_NEAR(figures.Fill(), 2.28f / 12.0f, 1e-4f);
+    EXPECT_EQ(figures.Items, 3);
+    EXPECT_EQ(figures.OddAngles, 0);  // the bar lies at a quarter turn
+    ASSERT_TRUE(LevelBuilder::BuildLevel(plan.Levels[1], 0, record, error, nullptr, &figures))
+        << error;
+    EXPECT_NEAR(figures.Fill(), 3.56f / 23.4f, 1e-4f);
+    EXPECT_EQ(figures.Bags, 2);
+    EXPECT_GE(figures.OddAngles, 1);  // the square is fixed at 45 degrees
+
+    plan.Targets = WorldTargets{};
+    plan.Targets->FillMin = 0.18f;
+    plan.Targets->ItemsMax = 4;
+    std::vector<std::string> log;
+    ASSERT_TRUE(LevelBuilder::BuildAll(plan, {}, log)) << log.front();
+    // Level 0 meets every target, so its line says nothing more.
+    EXPECT_THAT(log, ::testing::Contains("Levels/Level_00.json: 3 items, 0 last-minute, 1 bag(s), "
+                                         "camera 5, fill 19 %, odd angles 0/3"));
+    EXPECT_THAT(log,
+                ::testing::Contains(::testing::AllOf(
+                    ::testing::HasSubstr("Levels/Level_01.json"), ::testing::HasSubstr("fill 15 %"),
+                    ::testing::HasSubstr("; off target: fill, items"))));
+}
+
+TEST(LevelFiguresTest, NamesEveryTargetMissed) {
+    WorldTargets targets;
+    targets.FillMin = 0.62f;
+    targets.FillMax = 0.72f;
+    targets.ItemsMin = 6;
+    targets.ItemsMax = 11;
+    targets.BagsMax = 2;
+    targets.OddAngleShareMax = 0.4f;
+    struct Case {
+        LevelFigures figures;
+        std::vector<std::string> misses;
+    };
+    const std::vector<Case> cases = {
+        {{6.2f, 10.0f, 6, 0, 1}, {}},        // on the lower edge of every range
+        {{7.2f, 10.0f, 11, 4, 2}, {}},       // on the upper edges, 4 of 11 odd is under 40 %
+        {{6.15f, 10.0f, 6, 0, 1}, {}},       // 61.5 % reads as 62 %
+        {{6.0f, 10.0f, 6, 0, 1}, {"fill"}},  // 60 %
+        {{7.3f, 10.0f, 5, 0, 3}, {"fill", "items", "bags"}},
+        {{6.5f, 10.0f, 10, 5, 1}, {"odd angles"}},
+        {{6.5f, 0.0f, 0, 0, 0}, {"fill", "items", "bags"}},  // no bag: fill 0, no share
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.figures.Misses(targets), c.misses)
+            << c.figures.ItemArea << "/" << c.figures.UsableArea << " " << c.figures.Items;
+    }
+}
