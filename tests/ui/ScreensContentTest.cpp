@@ -170,7 +170,7 @@ TEST_F(ShippedScreens, EveryAuthoredCallNamesAMethodOfItsTarget) {
 
 // Each label's text, laid out as it is drawn (in its font, at the pixel size of the screen),
 // wraps between words and fits its rectangle, in every language, on the desktop window,
-// phones, tall phones and tablets.
+// 9:16 phones, 9:19.5 phones (one with a notch) and 3:4 tablets.
 TEST_F(ShippedScreens, EveryLabelFitsItsRectangleInEveryLanguage) {
     for (UICanvas* canvas : AllCanvases()) {
         canvas->GetGameObject()->SetActive(true);
@@ -192,8 +192,8 @@ TEST_F(ShippedScreens, EveryLabelFitsItsRectangleInEveryLanguage) {
         EXPECT_NE(Localization::LocalizationSystem::GetTextValue(key), key)
             << label->GetGameObject()->Path();
     }
-    const std::pair<int, int> screens[] = {
-        {540, 960}, {1080, 1920}, {1125, 2436}, {1536, 2048}, {768, 1024}};
+    const std::pair<int, int> screens[] = {{540, 960},   {1080, 1920}, {1125, 2436},
+                                           {1170, 2532}, {1536, 2048}, {768, 1024}};
     for (const auto* table : Localization::LocalizationSystem::Tables()) {
         Localization::LocalizationSystem::SetLanguage(table);
         const char* language = Engine::FieldTraits<Engine::SystemLanguage>::NameOf(table->Language);
