@@ -3,6 +3,7 @@
 #include <cmath>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "localization/LocalizationSystem.h"
@@ -30,6 +31,7 @@ class ShippedScreens : public Testing::UIFixture {
 protected:
     void SetUp() override {
         UIFixture::SetUp();
+        Engine::Screen::SetSize(screen.first, screen.second);
         Engine::Device::SetLanguageOverride(Engine::SystemLanguage::English);
         Localization::LocalizationSystem::Initialize();
         // A player who has answered the privacy questions: no consent window over the screens.
@@ -65,6 +67,8 @@ protected:
 
     UIMasterCanvas* main = nullptr;
     UIMasterCanvas* popups = nullptr;
+    // The screen the scene is loaded on.
+    std::pair<int, int> screen{1080, 1920};
 };
 
 std::vector<std::string> Words(const std::string& text) {
@@ -253,4 +257,34 @@ TEST_F(ShippedScreens, TheUITemplatesBuildWithoutErrors) {
     }
     EXPECT_GE(Engine::Content::List("templates/UI", ".json").size(), 4u);
     EXPECT_TRUE(log.Entries().empty()) << log.Messages().front();
+}
+
+namespace {
+
+// The shipped screens on a phone with a notch and a home indicator (1170 x 2532, 9:19.5).
+class ShippedScreensOnANotchedPhone : public ShippedScreens {
+protected:
+    ShippedScreensOnANotchedPhone() { screen = {1170, 2532}; }
+};
+
+}  // namespace
+
+// The notch covers about the top 141 pixels of such a phone: the gameplay screen's buttons and
+// level label lie below it once they have come in.
+TEST_F(ShippedScreensOnANotchedPhone, TheGameplayControlsKeepClearOfTheNotch) {
+    main->Show("Gameplay");
+    Frames(120);
+    Engine::Canvas::ForceUpdateCanvases();
+    const float notchBottom = 2532.0f - 141.0f;
+    for (const char* path : {"MasterCanvas/Gameplay/HomeButton", "MasterCanvas/Gameplay/LevelLabel",
+                             "MasterCanvas/Gameplay/RestartButton"}) {
+        Engine::GameObject* object = Engine::Scene::Active().Find(path);
+        ASSERT_NE(object, nullptr) << path;
+        Engine::Vector3 corners[4];
+        object->GetComponent<Engine::RectTransform>()->GetWorldCorners(corners);
+        for (const Engine::Vector3& corner : corners) {
+            EXPECT_LE(corner.y, notchBottom) << path;
+            EXPECT_GE(corner.y, 2532.0f / 2.0f) << path << " stays in the top half";
+        }
+    }
 }
