@@ -157,8 +157,7 @@ bool AutoPlayer::Observe() {
             std::puts(line);
             std::fflush(stdout);
             if (Succeeded()) {
-                Finish("autoplay: " + std::to_string(_finishedLevels) + " levels finished",
-                       false);
+                Finish("autoplay: " + std::to_string(_finishedLevels) + " levels finished", false);
                 return false;
             }
         }
@@ -273,8 +272,7 @@ bool AutoPlayer::PlanNextDrag() {
     }
     if (place) {
         // The item keeps its offset from the pointer while it is carried.
-        QueueDrag(*from, {place->x + from->x - position.x, place->y + from->y - position.y},
-                  false);
+        QueueDrag(*from, {place->x + from->x - position.x, place->y + from->y - position.y}, false);
     } else if (BinCenter() && !play->CurrentLevel().DustBinDisabled) {
         QueueDrag(*from, *from, true);
     } else {
@@ -295,8 +293,9 @@ std::optional<Vector2> AutoPlayer::PickPoint(const WorldItem& item) const {
     constexpr int Grid = 9;
     for (int j = 1; j < Grid; ++j) {
         for (int i = 1; i < Grid; ++i) {
-            candidates.push_back({box.Min.x + (box.Max.x - box.Min.x) * static_cast<float>(i) / Grid,
-                                  box.Min.y + (box.Max.y - box.Min.y) * static_cast<float>(j) / Grid});
+            candidates.push_back(
+                {box.Min.x + (box.Max.x - box.Min.x) * static_cast<float>(i) / Grid,
+                 box.Min.y + (box.Max.y - box.Min.y) * static_cast<float>(j) / Grid});
         }
     }
     std::vector<Engine::PolygonCollider2D*> hits;
@@ -309,10 +308,11 @@ std::optional<Vector2> AutoPlayer::PickPoint(const WorldItem& item) const {
         Engine::Physics2D::OverlapCircle(point, GameplayController::PickRadius, hits,
                                          GameplayController::MaxPickHits);
         std::reverse(hits.begin(), hits.end());
-        std::stable_sort(hits.begin(), hits.end(),
-                         [](const Engine::PolygonCollider2D* a, const Engine::PolygonCollider2D* b) {
-                             return a->GetTransform().Position().z < b->GetTransform().Position().z;
-                         });
+        std::stable_sort(
+            hits.begin(), hits.end(),
+            [](const Engine::PolygonCollider2D* a, const Engine::PolygonCollider2D* b) {
+                return a->GetTransform().Position().z < b->GetTransform().Position().z;
+            });
         if (!hits.empty() && hits.front() == collider) {
             return point;
         }
@@ -365,10 +365,9 @@ std::optional<Vector2> AutoPlayer::FreePlace(const WorldItem& item, int skip) co
                                                    {itemBox.Max.x + by.x, itemBox.Max.y + by.y}};
                 const bool free =
                     std::none_of(others.begin(), others.end(), [&](const auto* other) {
-                        return other != bagCollider &&
-                               Engine::OutlineMath::Overlap(outline, box,
-                                                            other->CachedWorldPoints(),
-                                                            other->CachedWorldBox());
+                        return other != bagCollider && Engine::OutlineMath::Overlap(
+                                                           outline, box, other->CachedWorldPoints(),
+                                                           other->CachedWorldBox());
                     });
                 if (free && skip-- == 0) {
                     return Vector2{x, y};
@@ -382,7 +381,8 @@ std::optional<Vector2> AutoPlayer::FreePlace(const WorldItem& item, int skip) co
 std::optional<Vector2> AutoPlayer::BinCenter() const {
     const Gameplay::DustBin* bin =
         Engine::Scene::Active().FindObjectOfType<Gameplay::DustBin>(true);
-    const Engine::RectTransform* rect = bin ? Engine::RectTransform::Of(bin->GetGameObject()) : nullptr;
+    const Engine::RectTransform* rect =
+        bin ? Engine::RectTransform::Of(bin->GetGameObject()) : nullptr;
     if (rect == nullptr) {
         return std::nullopt;
     }
@@ -408,8 +408,8 @@ void AutoPlayer::QueueDrag(Vector2 fromWorld, Vector2 toWorld, bool toBin) {
     } else {
         for (int i = 1; i <= DragFrames; ++i) {
             const float f = static_cast<float>(i) / DragFrames;
-            _steps.push_back(
-                {PointerStep::Kind::Move, {from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f}});
+            _steps.push_back({PointerStep::Kind::Move,
+                              {from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f}});
         }
         _steps.push_back({PointerStep::Kind::Move, to});
         _steps.push_back({PointerStep::Kind::Up, to});

@@ -96,9 +96,9 @@ TEST_F(Autoplay, ALevelThatCannotBeFinishedStopsTheRunWithExitCode1) {
     }
     std::ofstream(content / "Levels" / "Level_00.json") << level.dump(2);
 
-    const ProcessResult run = RunLugora({"--headless", "--autoplay", "1", "--consent",
-                                         "does_not_apply", "--content", content.string(),
-                                         "--data-dir", DataDir().string()});
+    const ProcessResult run =
+        RunLugora({"--headless", "--autoplay", "1", "--consent", "does_not_apply", "--content",
+                   content.string(), "--data-dir", DataDir().string()});
 
     EXPECT_EQ(run.ExitCode, 1) << run.Stdout << run.Stderr;
     EXPECT_TRUE(FinishedLines(run.Stdout).empty()) << run.Stdout;
