@@ -5,14 +5,10 @@
 // stays as it was; an asset download that fails leaves the asset out and start-up goes on.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/net/Http.h"
-#include "platform/storage/DataDir.h"
 #include "platform/storage/Prefs.h"
 #include "sdk/Corvel.h"
 #include "sdk/CorvelSettings.h"
@@ -31,19 +27,12 @@ class NetworkFaults : public Testing::ContentFixture {
 protected:
     void SetUp() override {
         ContentFixture::SetUp();
-        // These tests last seconds: a data folder of this process alone keeps another run of
-        // the same test on the machine from writing into it meanwhile.
-        std::string error;
-        const std::string dataDir = Engine::DataDir::Path() + "-" + std::to_string(::getpid());
-        std::filesystem::remove_all(dataDir);
-        ASSERT_TRUE(Engine::DataDir::Set(dataDir, error)) << error;
         _savedTimeouts = Engine::Http::Timeouts();
         Engine::Http::SetTimeouts(
             {1000, Testing::FaultyHost::ShortStallMs, Testing::FaultyHost::ShortTotalMs});
     }
     void TearDown() override {
         Engine::Http::SetTimeouts(_savedTimeouts);
-        std::filesystem::remove_all(Engine::DataDir::Path());
         ContentFixture::TearDown();
     }
 
