@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "platform/engine/SystemLanguage.h"
+#include "platform/services/applovin/MaxSettings.h"
 
 #include <charconv>
 #include <cmath>
@@ -35,8 +36,8 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 
 std::string CommandLine::Usage() {
     return "usage: lugora [--headless] [--seconds S] [--data-dir DIR] [--content DIR] "
-           "[--screen WxH] [--language CODE] [--cdn URL] [--input FILE] [--dump FILE] "
-           "[--stats FILE] [--screenshot FILE [--at S]] [--help]";
+           "[--screen WxH] [--language CODE] [--cdn URL] [--consent STATE] [--ad-frequency V] "
+           "[--input FILE] [--dump FILE] [--stats FILE] [--screenshot FILE [--at S]] [--help]";
 }
 
 std::string CommandLine::Help() {
@@ -54,6 +55,9 @@ std::string CommandLine::Help() {
            "  --language CODE      pretend this device language (fr, pt_BR, ...)\n"
            "  --cdn URL            the publisher SDK's content host (http://, https://, "
            "file://)\n"
+           "  --consent STATE      what the ad service says of consent rules here: applies,\n"
+           "                       does_not_apply or not_determined (default: services.json)\n"
+           "  --ad-frequency V     the ad service's \"ad_frequency\" variable (1, 2, 3, ...)\n"
            "  --input FILE         timed pointer and back events, JSON lines\n"
            "  --dump FILE          write the scene as JSON at exit\n"
            "  --stats FILE         write the frame count, the median, 99th-percentile and "
@@ -110,6 +114,21 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
                     "--cdn expects an http://, https:// or file:// address, got \"" + CdnUrl + "\"";
                 return false;
             }
+        } else if (arg == "--consent") {
+            if (!value(ConsentRegion)) {
+                return false;
+            }
+            Engine::Max::ConsentDialogState state;
+            if (!Engine::Max::MaxSettings::ParseConsentDialogState(ConsentRegion, state)) {
+                error = "--consent expects applies, does_not_apply or not_determined, got \"" +
+                        ConsentRegion + "\"";
+                return false;
+            }
+        } else if (arg == "--ad-frequency") {
+            if (!value(text)) {
+                return false;
+            }
+            AdFrequency = text;
         } else if (arg == "--data-dir") {
             if (!value(DataDir)) {
                 return false;

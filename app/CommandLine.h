@@ -21,6 +21,11 @@ struct CommandLine {
     std::string Language;
     // Content-delivery host for the publisher SDK; empty: the one in settings.json.
     std::string CdnUrl;
+    // What the ad service reports about consent rules in the player's region ("applies",
+    // "does_not_apply", "not_determined"); empty: services.json's "consentDialogState".
+    std::string ConsentRegion;
+    // The ad service's remote variable "ad_frequency"; none: services.json's variables.
+    std::optional<std::string> AdFrequency;
     std::string DumpFile;
     // Frame statistics written at exit.
     std::string StatsFile;

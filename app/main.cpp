@@ -25,7 +25,9 @@
 #include "platform/render/OffscreenTarget.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/services/Application.h"
+#include "platform/services/Browser.h"
 #include "platform/services/applovin/MaxOverlay.h"
+#include "platform/services/applovin/MaxSdk.h"
 #include "platform/storage/DataDir.h"
 #include "platform/storage/Prefs.h"
 #include "sdk/CorvelSettings.h"
@@ -99,6 +101,14 @@ int main(int argc, char** argv) {
     if (!options.CdnUrl.empty()) {
         corvel::CorvelSettings::SetCdnHost(options.CdnUrl);
     }
+    // The ad service's answers, so that each consent and pacing branch can be started at will.
+    if (!options.ConsentRegion.empty()) {
+        Engine::Max::MaxSettings::ParseConsentDialogState(
+            options.ConsentRegion, Engine::Max::MaxSdk::Config().ConsentDialogState);
+    }
+    if (options.AdFrequency) {
+        Engine::Max::MaxSdk::Config().Variables["ad_frequency"] = *options.AdFrequency;
+    }
 
     // The screen: the window's size, or the pretended size headless.
     std::unique_ptr<Engine::Window> window;
@@ -126,6 +136,8 @@ int main(int argc, char** argv) {
             return Fail(error + " (run with --headless where there is no display)", 1);
         }
         renderer = std::make_unique<Engine::Renderer>(window->Renderer());
+        // Headless runs keep the record of opened addresses; a window has a desktop to open them.
+        Engine::Services::Browser::SetTarget(Engine::Services::Browser::Target::SystemBrowser);
     }
     Engine::RenderSystem::Install();
     Engine::RenderSystem::Attach(renderer.get(), !options.Headless);

@@ -82,6 +82,16 @@ public:
     }
     // Starts the saved level (the home screen's play control).
     virtual void StartLastLevel() = 0;
+
+    // Opens the privacy-consent window at a page: on the first run without its close control
+    // and over an opaque backdrop, later with the control over a half-transparent one.
+    void ShowGdprWindow() { ShowGdprWindow(false, 0); }
+    void ShowGdprWindow(bool firstBoot) { ShowGdprWindow(firstBoot, 0); }
+    // A root without a consent window or ad service (a test scene's) has nothing to do here.
+    virtual void ShowGdprWindow(bool /*firstBoot*/, int /*page*/) {}
+    // The ad service's cross-promotion display stays hidden: both leave it hidden.
+    virtual void HideCrossPromo() {}
+    virtual void ShowCrossPromo() {}
     // Starts a chosen level (the level-selection buttons).
     virtual void StartLevel(int index) = 0;
 

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <fstream>
 
+#include "platform/engine/ProcessState.h"
+
 namespace Engine {
 
 namespace {
@@ -24,6 +26,13 @@ State& Stats() {
     static State state;
     return state;
 }
+
+// The time to the first frame belongs to the process and stays; a recording does not.
+[[maybe_unused]] const bool stateRegistered =
+    ProcessState::Register(StateScope::Process, "Engine.FrameStats", [] {
+        Stats().Recording = false;
+        Stats().Costs.clear();
+    });
 
 }  // namespace
 

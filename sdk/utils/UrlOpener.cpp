@@ -1,6 +1,6 @@
 #include "sdk/utils/UrlOpener.h"
 
-#include "platform/engine/Log.h"
+#include "platform/services/Browser.h"
 
 namespace corvel::Utils {
 namespace {
@@ -17,7 +17,7 @@ void UrlOpener::Open(const std::string& url) {
         Current()(url);
         return;
     }
-    Engine::Log::Error("No browser to open " + url);
+    Engine::Services::Browser::Open(url);
 }
 
 void UrlOpener::SetOpener(Opener opener) {

@@ -1,5 +1,5 @@
-// Opens an address in the system browser through the browser service the host installs;
-// the SDK itself reaches no browser.
+// Opens an address in the system browser through the platform's browser service, which
+// opens only http and https addresses. Tests may put an opener of their own in its place.
 #pragma once
 
 #include <functional>
@@ -11,8 +11,8 @@ class UrlOpener {
 public:
     using Opener = std::function<void(const std::string& url)>;
 
-    // Without an opener the request is written to the log as an error.
     static void Open(const std::string& url);
+    // Replaces the browser service; an empty opener puts it back.
     static void SetOpener(Opener opener);
 };
 

@@ -14,6 +14,7 @@
 #include "localization/LocalizationSystem.h"
 #include "platform/engine/Content.h"
 #include "platform/engine/FrameLoop.h"
+#include "platform/engine/FrameStats.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
@@ -98,6 +99,12 @@ std::vector<Owner> Owners(const std::filesystem::path& own) {
         // No device here speaks Icelandic unless told to.
         {"Engine.Device", [] { Device::SetLanguageOverride(SystemLanguage::Icelandic); },
          [] { return Device::Language() != SystemLanguage::Icelandic; }},
+        {"Engine.FrameStats",
+         [] {
+             FrameStats::Start();
+             FrameLoop::RunFrame();
+         },
+         [] { return !FrameStats::Recording() && FrameStats::Summary().Frames == 0; }},
         {"Engine.Input",
          [] {
              Input::QueuePointerDown({1, 2});

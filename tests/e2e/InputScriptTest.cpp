@@ -70,7 +70,9 @@ TEST_F(InputScript, AScriptedPlayOfTheFirstLevelPacksEveryItemAndFinishesIt) {
         t += 0.3;
     }
 
-    const ProcessResult run = RunGame({"--seconds", "5", "--input", WriteScript(script).string()});
+    // Outside consent regions, so that no consent window comes over the level.
+    const ProcessResult run = RunGame(
+        {"--seconds", "5", "--consent", "does_not_apply", "--input", WriteScript(script).string()});
 
     ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
     std::vector<Json> finished;

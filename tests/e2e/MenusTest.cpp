@@ -29,8 +29,12 @@ protected:
     // A player who has launched the game before and reached a level.
     void SeedReturningPlayer(int levelIndex) const {
         std::filesystem::create_directories(DataDir());
-        std::ofstream(DataDir() / "prefs.json")
-            << Json{{"lugora_first_boot", 1}, {"CurrentLevelIndex", levelIndex}}.dump();
+        std::ofstream(DataDir() / "prefs.json") << Json{
+            {"lugora_first_boot", 1},
+            {"CurrentLevelIndex", levelIndex},
+            // who has answered the privacy questions with both consents given
+            {"lugora_shown_gdpr", 1},
+            {"applovin_max_has_user_consent", true}}.dump();
     }
     static std::string Line(double t, const char* kind) {
         return Json{{"t", t}, {"event", kind}}.dump() + "\n";
@@ -112,8 +116,10 @@ TEST_F(Menus, AFreshPlayerFinishesLevelZeroGoesHomeAndStartsLevelOneFromTheFirst
     script += Tap(t + 5.0, SecondLevelX, SecondLevelY);
     const auto dump = Work() / "dump.json";
 
-    const ProcessResult run = RunGame({"--seconds", std::to_string(t + 7.0), "--input",
-                                       WriteScript(script).string(), "--dump", dump.string()});
+    // Outside consent regions, so that no consent window comes over the level.
+    const ProcessResult run =
+        RunGame({"--seconds", std::to_string(t + 7.0), "--consent", "does_not_apply", "--input",
+                 WriteScript(script).string(), "--dump", dump.string()});
 
     ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
     const std::vector<std::string> events = LevelEvents();

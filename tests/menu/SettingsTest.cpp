@@ -11,7 +11,9 @@
 #include "menu/VersionText.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/media/audio/AudioMixer.h"
+#include "platform/render/CanvasScaler.h"
 #include "platform/render/Image.h"
+#include "platform/render/RectTransform.h"
 #include "platform/render/Text.h"
 #include "tests/ui/UIFixture.h"
 
@@ -182,5 +184,53 @@ TEST_F(Settings, EachMuteToggleShowsItsSwitchAndFollowsEveryTap) {
         image->Sprite = {};
         toggle->GetGameObject()->SetActive(true);
         EXPECT_EQ(image->Sprite.Path(), "Sprites/UI/icon_music_off.svg");
+    }
+}
+
+TEST_F(Settings, PlatformControlsTakeTheirAndroidFaces) {
+    auto ref = [](const char* path, const char* component) {
+        return Json{{"ref", path}, {"component", component}};
+    };
+    Load(Json::array({{{"name", "Badge"},
+                       {"components", Json::array({Rect(),
+                                                   {{"type", "Image"}},
+                                                   {{"type", "PlatformBasedImage"},
+                                                    {"_ios", "Sprites/UI/icon_star.svg"},
+                                                    {"_android", "Sprites/UI/icon_play.svg"}}})}},
+                      {{"name", "Board"},
+                       {"components",
+                        Json::array({Rect(),
+                                     {{"type", "Image"}},
+                                     {{"type", "LeaderBoardsButton"},
+                                      {"_image", ref("Board", "Image")},
+                                      {"_iosSprite", "Sprites/UI/icon_star.svg"},
+                                      {"_androidSprite", "Sprites/UI/icon_leaderboard.svg"}}})}}}));
+    auto* badge = Find<Engine::Image>("Badge");
+    EXPECT_EQ(badge->Sprite.Path(), "Sprites/UI/icon_play.svg");
+    EXPECT_EQ(Find<Engine::RectTransform>("Badge")->Size(), badge->Sprite.NativeSize())
+        << "shown at its native size";
+    EXPECT_EQ(Find<Engine::Image>("Board")->Sprite.Path(), "Sprites/UI/icon_leaderboard.svg");
+}
+
+TEST_F(Settings, OnlyA3To4ScreenScalesTheCanvasByItsHeight) {
+    struct Case {
+        int Width;
+        int Height;
+        float Match;
+    };
+    for (const Case& c : {Case{1536, 2048, 1.0f}, Case{768, 1024, 1.0f}, Case{1080, 1920, 0.5f},
+                          Case{1125, 2436, 0.5f}}) {
+        SCOPED_TRACE(std::to_string(c.Width) + "x" + std::to_string(c.Height));
+        Restart();
+        Engine::Screen::SetSize(c.Width, c.Height);
+        Load(Json::array(
+            {{{"name", "Screens"},
+              {"components",
+               Json::array(
+                   {{{"type", "Canvas"}},
+                    {{"type", "CanvasScaler"}, {"MatchWidthOrHeight", 0.5}},
+                    {{"type", "IPadCanvasScaler"},
+                     {"_canvasScaler", {{"ref", "Screens"}, {"component", "CanvasScaler"}}}}})}}}));
+        EXPECT_EQ(Find<Engine::CanvasScaler>("Screens")->MatchWidthOrHeight, c.Match);
     }
 }

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
+#include "platform/storage/DataDir.h"
 #include "platform/storage/Prefs.h"
 #include "sdk/Corvel.h"
 #include "sdk/CorvelSettings.h"
@@ -270,6 +272,20 @@ TEST_F(CorvelFacade, ConsentNoticeShownTwiceBeforeAnAnswerOpensThePolicyOnce) {
     EXPECT_EQ(1u, opened.size());
     EXPECT_EQ(1u, log.Count("OnDialogButton Pressed: 0"));
     corvel::Utils::UrlOpener::SetOpener(nullptr);
+}
+
+TEST_F(CorvelFacade, ConsentNoticePolicyButtonOpensThePolicyInTheBrowser) {
+    Corvel::ShowGdprWindow();
+    Engine::Scene::Active()
+        .Find("NativeMessages")
+        ->GetComponent<NativeMessages::NativeMessagesEvents>()
+        ->OnDialogPopUpCallBack("0");
+    // Headless, the browser service records the address instead of opening a window.
+    std::ifstream in(Engine::DataDir::File("opened_urls.jsonl"));
+    std::string line;
+    ASSERT_TRUE(std::getline(in, line));
+    EXPECT_EQ(R"({"url":"https://lugora.example.com/privacy-policy"})", line);
+    EXPECT_FALSE(log.Contains("No browser to open https://lugora.example.com/privacy-policy"));
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include "platform/media/TextImage.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/Text.h"
+#include "platform/services/applovin/MaxSdk.h"
+#include "platform/storage/Prefs.h"
 #include "tests/ui/UIFixture.h"
 #include "ui/UIEvent.h"
 
@@ -30,6 +32,9 @@ protected:
         UIFixture::SetUp();
         Engine::Device::SetLanguageOverride(Engine::SystemLanguage::English);
         Localization::LocalizationSystem::Initialize();
+        // A player who has answered the privacy questions: no consent window over the screens.
+        Engine::Prefs::SetInt("lugora_shown_gdpr", 1);
+        Engine::Max::MaxSdk::SetHasUserConsent(true);
         std::string error;
         ASSERT_TRUE(Engine::SceneLoader::LoadScene("scenes/Game.json", error)) << error;
         main = MasterAt("MasterCanvas");

@@ -48,22 +48,16 @@ int Integer(const Json& section, const std::string& key, int defaultValue) {
 }
 
 ConsentDialogState Consent(const Json& section, ConsentDialogState defaultValue) {
-    static const std::pair<const char*, ConsentDialogState> names[] = {
-        {"applies", ConsentDialogState::Applies},
-        {"does_not_apply", ConsentDialogState::DoesNotApply},
-        {"not_determined", ConsentDialogState::NotDetermined},
-    };
     if (!section.contains("consentDialogState")) {
         return defaultValue;
     }
-    const std::string text = ConfigFile::Text(section, "consentDialogState", "");
-    for (const auto& [name, state] : names) {
-        if (text == name) {
-            return state;
-        }
+    ConsentDialogState state = defaultValue;
+    if (!MaxSettings::ParseConsentDialogState(ConfigFile::Text(section, "consentDialogState", ""),
+                                              state)) {
+        Log::Error(
+            "setting consentDialogState: expected applies, does_not_apply or not_determined");
     }
-    Log::Error("setting consentDialogState: expected applies, does_not_apply or not_determined");
-    return defaultValue;
+    return state;
 }
 
 std::map<std::string, std::string> ReadVariables(const Json& section) {
@@ -115,6 +109,21 @@ void ReadFullscreen(const Json& section, MaxFullscreenSettings& out) {
 }
 
 }  // namespace
+
+bool MaxSettings::ParseConsentDialogState(const std::string& text, Max::ConsentDialogState& state) {
+    static const std::pair<const char*, Max::ConsentDialogState> names[] = {
+        {"applies", Max::ConsentDialogState::Applies},
+        {"does_not_apply", Max::ConsentDialogState::DoesNotApply},
+        {"not_determined", Max::ConsentDialogState::NotDetermined},
+    };
+    for (const auto& [name, value] : names) {
+        if (text == name) {
+            state = value;
+            return true;
+        }
+    }
+    return false;
+}
 
 MaxSettings MaxSettings::FromSection(const Json& section) {
     MaxSettings s;

@@ -50,6 +50,9 @@ struct MaxSettings {
 
     // Missing keys keep their defaults; a mistyped one is an error line and its default.
     static MaxSettings FromSection(const Json& section);
+    // "applies", "does_not_apply" or "not_determined", as services.json and the command line
+    // name them; false for anything else.
+    static bool ParseConsentDialogState(const std::string& text, Max::ConsentDialogState& state);
 };
 
 }  // namespace Engine::Max
