@@ -138,14 +138,15 @@ void LargestDownloads(benchmark::State& state) {
     Testing::TestServer server;
     std::string meta = "[";
     for (int i = 0; meta.size() < (CorvelSettings::DefaultMaxConfigBytes * 3) / 4; ++i) {
-        meta += (i ? ", " : "") + std::string(R"({"key": "key_)") + std::to_string(i) +
-                R"(", "value": ")" + std::to_string(i) + "\"}";
+        meta.append(i ? ", " : "").append(R"({"key": "key_)").append(std::to_string(i));
+        meta.append(R"(", "value": ")").append(std::to_string(i)).append("\"}");
     }
     meta += "]";
-    const std::string content = "[" + Entry("crosspromo_x", "video", "promo/x.mp4") + ", " +
-                                Entry("crosspromostatic_x", "image", "promo/still.png") + ", " +
-                                Entry("banner", "image", "promo/banner.png") + "]";
-    server.Serve("/" + std::string(AppKey) + "/config.json", Document("large", content, meta));
+    std::string content = "[";
+    content.append(Entry("crosspromo_x", "video", "promo/x.mp4")).append(", ");
+    content.append(Entry("crosspromostatic_x", "image", "promo/still.png")).append(", ");
+    content.append(Entry("banner", "image", "promo/banner.png")).append("]");
+    server.Serve(std::string("/") + AppKey + "/config.json", Document("large", content, meta));
     server.Serve("/promo/still.png", LargestStill(), 200, 0, "image/png");
     server.Serve("/promo/banner.png", std::string(CorvelSettings::DefaultMaxAssetBytes - 1, 'b'),
                  200, 0, "image/png");

@@ -29,7 +29,7 @@ std::string Picks(IAdsShowBehaviour& behaviour, int count) {
     std::string out;
     for (int i = 0; i < count; ++i) {
         auto network = behaviour.Next();
-        out += (out.empty() ? "" : " ") + (network ? network->NetworkName : std::string("-"));
+        out.append(out.empty() ? "" : " ").append(network ? network->NetworkName : "-");
     }
     return out;
 }

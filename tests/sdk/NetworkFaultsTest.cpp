@@ -91,7 +91,7 @@ TEST_F(NetworkFaults, FailedAssetDownloadLeavesTheAssetOutAndStartUpGoesOn) {
         std::filesystem::remove(StorePath());
         const std::string file = Fault(fault, "image bytes").substr(server.Root().size() + 1);
         server.Serve("/promo/ok.png", "fine");
-        Launch(WithContent("[" + Entry("broken", "image", file) + ", " +
+        Launch(WithContent(std::string("[") + Entry("broken", "image", file) + ", " +
                            Entry("ok", "image", "promo/ok.png") + "]"));
 
         EXPECT_EQ((Strings{"initialized", "content", "crosspromo"}), events);
@@ -131,7 +131,7 @@ TEST_F(NetworkFaults, DownloadsStopAtTheirSettingsLimits) {
 
     server.Serve("/promo/big.png", std::string(size_t{2} << 20, 'p'));
     server.Serve("/promo/huge.png", std::string((size_t{16} << 20) + 1, 'p'));
-    Launch(WithContent("[" + Entry("big", "image", "promo/big.png") + ", " +
+    Launch(WithContent(std::string("[") + Entry("big", "image", "promo/big.png") + ", " +
                        Entry("huge", "image", "promo/huge.png") + "]"));
     EXPECT_EQ((Strings{"big"}),
               Ids(Stored().value_or(std::vector<corvel::Content::ContentAsset>{})));
