@@ -94,9 +94,10 @@ void Game::OnEnable() {
             OnAdServiceInitialized(configuration);
         });
     // The ad network adapter gets its unit ids and key and is registered before the SDK starts
-    // it; main() has checked the settings already.
+    // it. The program has read them before the scene; a scene started without it reads them here.
     std::string error;
-    if (!AdsNetworkApplovinMaxSdk::LoadSettings(error)) {
+    if (!AdsNetworkApplovinMaxSdk::SettingsLoaded() &&
+        !AdsNetworkApplovinMaxSdk::LoadSettings(error)) {
         Engine::Log::Error(error);
     }
     corvel::Ads::CorvelAdsManager::SetIdForAd(

@@ -85,6 +85,8 @@ void GameplayController::Fields(Engine::FieldVisitor& v) {
     v.Field("_lastMinuteItemsAnimation", _lastMinuteItemsAnimation);
     v.Field("_popupMessage", _popupMessage);
     v.Field("_dustbin", _dustbin);
+    v.Field("_endLevelAnimation", _endLevelAnimation);
+    v.Field("_interstitialBreak", _interstitialBreak);
     v.Field("_canDrag", _canDrag);
     v.Field("_dragging", _dragging);
     v.Field("_levelIndex", _levelIndex);
@@ -133,6 +135,12 @@ void GameplayController::StopRunningPlay() {
     }
     if (Animations::LastMinuteItemsAnimation* banner = _lastMinuteItemsAnimation.Get()) {
         banner->Cancel();
+    }
+    if (Animations::EndLevelAnimation* sequence = _endLevelAnimation.Get()) {
+        sequence->HideAll();
+    }
+    if (InterstitialBreak* adBreak = _interstitialBreak.Get()) {
+        adBreak->Cancel();
     }
     ++_play;
 }
@@ -400,6 +408,11 @@ void GameplayController::FinishedLevel() {
 }
 
 void GameplayController::HandOverFinishedBoard(Animations::EndLevelAnimationData data) {
+    if (Animations::EndLevelAnimation* sequence = _endLevelAnimation.Get()) {
+        sequence->Play(std::move(data), [this] { NextLevel(); });
+        return;
+    }
+    // A board without the sequence (small test scenes) clears itself and goes straight on.
     for (const Engine::Ref<WorldItem>& item : data.SpawnedItems) {
         if (WorldItem* live = item.Get()) {
             Engine::Destroy(live->GetGameObject());
@@ -420,15 +433,22 @@ void GameplayController::NextLevel() {
 }
 
 void GameplayController::HandleRestart() {
-    StopAllRoutines();
-    _showingHint = false;
-    _dragging = false;
-    StartGame(_levelIndex);
-    if (UI::UIMasterCanvas* popups = GameRoot::PopupsCanvas()) {
-        popups->HideAll();
+    auto restart = [this] {
+        StopAllRoutines();
+        _showingHint = false;
+        _dragging = false;
+        StartGame(_levelIndex);
+        if (UI::UIMasterCanvas* popups = GameRoot::PopupsCanvas()) {
+            popups->HideAll();
+        }
+        AnalyticsController::LogEvent("restart_level", {{"level_index", _levelIndex}});
+        _currentZPos = 0.0f;
+    };
+    if (InterstitialBreak* adBreak = _interstitialBreak.Get()) {
+        adBreak->BeforeRestart(restart);
+    } else {
+        restart();
     }
-    AnalyticsController::LogEvent("restart_level", {{"level_index", _levelIndex}});
-    _currentZPos = 0.0f;
 }
 
 void GameplayController::Continue() {
@@ -436,8 +456,15 @@ void GameplayController::Continue() {
         button->Hide(false);
     }
     Engine::Log::Info("CONTINUE!!");
-    OnContinued.Invoke();
-    OnContinued.Reset();
+    auto goOn = [this] {
+        OnContinued.Invoke();
+        OnContinued.Reset();
+    };
+    if (InterstitialBreak* adBreak = _interstitialBreak.Get(); adBreak && _finished) {
+        adBreak->AfterLevel(_levelIndex, goOn);
+    } else {
+        goOn();
+    }
 }
 
 void GameplayController::Leave(const std::string& targetView) {

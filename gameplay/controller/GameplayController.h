@@ -15,8 +15,10 @@
 #include "gameplay/board/WorldItem.h"
 #include "gameplay/levels/LevelSpawner.h"
 #include "gameplay/presentation/ContinueButton.h"
+#include "gameplay/presentation/EndLevelAnimation.h"
 #include "gameplay/presentation/EndLevelAnimationData.h"
 #include "gameplay/presentation/GameplayAudioController.h"
+#include "gameplay/presentation/InterstitialBreak.h"
 #include "gameplay/presentation/LastMinuteItemsAnimation.h"
 #include "gameplay/presentation/LevelPlay.h"
 #include "gameplay/presentation/PopupMessage.h"
@@ -56,9 +58,11 @@ public:
 
     // Starts (or restarts) a level; indexes above the last authored one play that one.
     void StartGame(int levelIndex);
-    // The restart control: the same level again, also right after it was finished.
+    // The restart control: the same level again, also right after it was finished; an
+    // advertising break may come first.
     void HandleRestart();
-    // The continue button after a finished level.
+    // The continue button after a finished level: after an advertising break, if one is due,
+    // the sequence goes on.
     void Continue();
     // Leaves the level for the named screen of the main master canvas.
     void Leave(const std::string& targetView);
@@ -106,8 +110,7 @@ private:
     // spawner's drop-in, the banner, and this controller's own routines (a hint).
     void StopRunningPlay();
     // The finished board goes to the end-of-level sequence, which calls NextLevel when the
-    // player has continued. Until that sequence exists the board is cleared here and the next
-    // level follows at once.
+    // player has continued and the bags (and, at a world's end, the trip) are gone.
     void HandOverFinishedBoard(Animations::EndLevelAnimationData data);
     // After a finished level: the next one, or home after the last authored level.
     void NextLevel();
@@ -128,6 +131,8 @@ private:
     Engine::Ref<Animations::LastMinuteItemsAnimation> _lastMinuteItemsAnimation;
     Engine::Ref<UI::PopupMessage> _popupMessage;
     Engine::Ref<DustBin> _dustbin;
+    Engine::Ref<Animations::EndLevelAnimation> _endLevelAnimation;
+    Engine::Ref<InterstitialBreak> _interstitialBreak;
 
     // Run-time state.
     Engine::Vector3 _lastMousePosition;

@@ -5,10 +5,10 @@
 
 #include "gameplay/board/PolygonShape2D.h"
 #include "gameplay/levels/TemplateOutline.h"
+#include "platform/engine/ListExtensions.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/physics/OutlineMath.h"
-#include "services/utils/ListExtensions.h"
 
 namespace Gameplay::Levels {
 
@@ -138,7 +138,7 @@ Level LevelGeneration::Generate(int index, const std::vector<Engine::TemplateRef
         Engine::Log::Error("Level generator has no bag templates");
         return level;
     }
-    level.BagPrefab = Framework::Utils::ListExtensions::RandomItem(bags);
+    level.BagPrefab = Engine::ListExtensions::RandomItem(bags);
     level.BagPosition = {0.0f, Engine::Random::Range(-1.5f, 1.5f), 0.0f};
     level.BagRotation = Engine::Quaternion::Identity();
 

@@ -231,6 +231,23 @@ struct FieldTraits<Color> {
     static Json Dump(const Color& v) { return Json::array({v.r, v.g, v.b, v.a}); }
 };
 
+// Optional fields: absent or null is none, and none dumps as null.
+template <typename T>
+struct FieldTraits<std::optional<T>> {
+    static void Load(const Json& j, std::optional<T>& v, LoadContext& ctx) {
+        if (j.is_null()) {
+            v.reset();
+            return;
+        }
+        T value{};
+        FieldTraits<T>::Load(j, value, ctx);
+        v = std::move(value);
+    }
+    static Json Dump(const std::optional<T>& v) {
+        return v ? FieldTraits<T>::Dump(*v) : Json(nullptr);
+    }
+};
+
 template <typename T>
 struct FieldTraits<std::vector<T>> {
     static void Load(const Json& j, std::vector<T>& v, LoadContext& ctx) {

@@ -115,6 +115,10 @@ void Log::SetFile(const std::string& path, std::uintmax_t maxBytes) {
     }
 }
 
+const std::string& Log::File() {
+    return State().path;
+}
+
 void Log::SetEcho(bool echo) {
     State().echo = echo;
 }

@@ -29,6 +29,8 @@ public:
     // it. Before a line would take the file to `maxBytes` or more, the file becomes "<path>.1"
     // (replacing the previous one) and a new file starts; a single longer line is cut.
     static void SetFile(const std::string& path, std::uintmax_t maxBytes = DefaultMaxFileBytes);
+    // The file entries go to; empty when there is none.
+    static const std::string& File();
     // Echo entries to stderr (on by default; the headless tests turn it off to stay quiet).
     static void SetEcho(bool echo);
 };

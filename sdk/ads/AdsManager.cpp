@@ -2,15 +2,15 @@
 
 #include <memory>
 
+#include "platform/engine/ListExtensions.h"
 #include "platform/engine/Log.h"
 #include "sdk/ads/AdsNetworkRegistry.h"
-#include "sdk/utils/ListExtensions.h"
 #include "sdk/utils/Logger.h"
 
 namespace corvel::Ads {
 namespace {
 
-using Utils::ListExtensions;
+using Engine::ListExtensions;
 
 constexpr const char* NotInitialized = "Ads Manager is not initialized!";
 

@@ -4,8 +4,8 @@
 #include <limits>
 #include <string_view>
 
+#include "platform/engine/ListExtensions.h"
 #include "sdk/utils/BackgroundWork.h"
-#include "sdk/utils/ListExtensions.h"
 #include "sdk/utils/Logger.h"
 #include "sdk/utils/TimeUtils.h"
 
@@ -38,7 +38,7 @@ void CrossPromoManager::FeedWithAssets(const std::vector<Content::ContentAsset>&
         OnInitialized.Invoke();
         return;
     }
-    const Content::ContentAsset picked = Utils::ListExtensions::RandomItem(candidates);
+    const Content::ContentAsset picked = Engine::ListExtensions::RandomItem(candidates);
     auto chosen = std::make_shared<CrossPromoData>(picked);
     const std::string staticId =
         StaticFrameIdPrefix + picked.Id.substr(std::string_view(VideoIdPrefix).size());

@@ -1,3 +1,4 @@
+// Differs on purpose from the game's picker: one inclusive float draw; nothing to pick is none.
 // Draws one item with a probability proportional to its weight, from the platform's shared
 // random stream.
 #pragma once

@@ -1,3 +1,4 @@
+// Differs on purpose from services/utils/TimeUtils.h: 32-bit stamps that clamp at their ends.
 // Unix time in whole seconds, the unit of the configuration's validity stamps.
 #pragma once
 

@@ -1,3 +1,4 @@
+// Differs on purpose from the SDK's picker: one integer draw; nothing to pick logs an error.
 // Picks items at random with chances proportional to their integer weights, drawing from the
 // engine's shared random generator.
 #pragma once

@@ -1,3 +1,4 @@
+// Differs on purpose from sdk/utils/TimeUtils.h: 64-bit seconds and timer text for the game.
 // Wall-clock seconds and the "mm:ss" / "hh:mm:ss" timer text.
 #pragma once
 

@@ -3,6 +3,8 @@
 #include "app/Game.h"
 #include "gameplay/GameData.h"
 #include "gameplay/levels/LevelSpawner.h"
+#include "platform/media/audio/AudioMixer.h"
+#include "platform/media/audio/AudioSource.h"
 #include "tests/support/EngineFixture.h"
 
 using Main::Game;
@@ -64,4 +66,29 @@ TEST_F(GameRoot, AStoredFirstBootKeyOfAnyValueMeansALaterLaunch) {
     auto* spawner = Engine::Scene::Active().FindObjectOfType<Gameplay::Levels::LevelSpawner>();
     ASSERT_NE(spawner, nullptr);
     EXPECT_EQ(spawner->MainBag(), nullptr);
+}
+
+TEST_F(GameRoot, TheMusicLoopPlaysThroughTheMusicGroupFromTheFirstScreen) {
+    Engine::Prefs::SetInt(Game::FirstBootKey, 1);  // a later launch opens on Home
+    Engine::AudioMixer::Main().ResetVolumes();
+    Launch();
+    Engine::AudioSource* music = nullptr;
+    for (auto* source : Engine::Scene::Active().FindObjectsOfType<Engine::AudioSource>()) {
+        if (source->Output == "Music") {
+            EXPECT_EQ(music, nullptr) << "one music source";
+            music = source;
+        }
+    }
+    ASSERT_NE(music, nullptr);
+    EXPECT_EQ(music->Clip.Path(), "Sounds/music_loop.ogg");
+    EXPECT_TRUE(music->Loop);
+    EXPECT_TRUE(music->IsPlaying());
+    const float gain = music->Gain();
+    EXPECT_GT(gain, 0.0f);
+    // The music switch reaches it through the group; the effects switch does not.
+    Engine::AudioMixer::Main().SetFloat("volume_sfx", Engine::AudioMixer::SilentDecibels);
+    EXPECT_EQ(music->Gain(), gain);
+    Engine::AudioMixer::Main().SetFloat("volume_music", Engine::AudioMixer::SilentDecibels);
+    EXPECT_EQ(music->Gain(), 0.0f);
+    Engine::AudioMixer::Main().ResetVolumes();
 }

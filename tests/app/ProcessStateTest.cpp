@@ -2,6 +2,7 @@
 // what a launch has. The table names every registered owner: a new one that is not in it fails
 // the first test, so no fixture can go on without resetting it.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -61,7 +62,7 @@ struct Owner {
 // cached and then deleted, so only a cleared cache fails to find them.
 std::filesystem::path OwnContent() {
     auto dir = std::filesystem::path(::testing::TempDir()) /
-               ("process-state-" +
+               ("process-state-" + std::to_string(::getpid()) + "-" +
                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "Localization");
@@ -118,12 +119,7 @@ std::vector<Owner> Owners(const std::filesystem::path& own) {
                     Screen::Height() == Screen::DefaultHeight;
          }},
         {"Engine.Log", [own] { Log::SetFile((own / "log.txt").string()); },
-         [own] {
-             const auto size = std::filesystem::file_size(own / "log.txt");
-             Log::SetEcho(false);
-             Log::Info("after the reset");
-             return std::filesystem::file_size(own / "log.txt") == size;
-         }},
+         [] { return Log::File().empty(); }},
         {"Engine.Prefs", [] { Prefs::SetInt("k", 1); }, [] { return !Prefs::HasKey("k"); }},
         {"Engine.Random", [] { Random::InitState(7); },
          [] {
@@ -183,6 +179,16 @@ std::vector<Owner> Owners(const std::filesystem::path& own) {
         {"Media.Font", [font] { fontId = font(); }, [font] { return font() != fontId; }},
         {"Media.Sprite", [sprite] { spriteId = sprite(); },
          [sprite] { return sprite() != spriteId; }},
+        {"Sdk.AdsNetworkApplovinMaxSdk",
+         [] {
+             Content::SetRoot(RepoContent);
+             std::string error;
+             corvel::Ads::Networks::ApplovinMaxSdk::AdsNetworkApplovinMaxSdk::LoadSettings(error);
+         },
+         [] {
+             return !corvel::Ads::Networks::ApplovinMaxSdk::AdsNetworkApplovinMaxSdk::
+                 SettingsLoaded();
+         }},
         {"Sdk.ConfigurationDownloader",
          [] {
              corvel::Config::ConfigurationDownloader::OnDownloadConfigCompleted.Add([](auto&) {});

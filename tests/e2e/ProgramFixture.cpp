@@ -106,4 +106,28 @@ Json ShippedLevel(int levelIndex) {
     return Json();
 }
 
+std::string PackingScript(const Json& level, double& t) {
+    const Json& bag = level["BagPosition"];
+    std::string script;
+    auto event = [&](const char* kind, double x, double y) {
+        script += Json{{"t", t}, {"event", kind}, {"world", {x, y}}}.dump() + "\n";
+    };
+    for (size_t i = 0; i < level["ItemsToSpawn"].size(); ++i) {
+        const Json& start = level["ItemsToSpawn"][i]["Position"];
+        const Json& hint = level["Hints"][i]["Position"];
+        const double fromX = start[0], fromY = start[1];
+        const double toX = hint[0].get<double>() + bag[0].get<double>();
+        const double toY = hint[1].get<double>() + bag[1].get<double>();
+        event("down", fromX, fromY);
+        for (int step = 1; step <= 5; ++step) {
+            t += 0.05;
+            event("move", fromX + (toX - fromX) * step / 5, fromY + (toY - fromY) * step / 5);
+        }
+        t += 0.05;
+        event("up", toX, toY);
+        t += 0.3;
+    }
+    return script;
+}
+
 }  // namespace E2e

@@ -52,4 +52,9 @@ const Json* ComponentOf(const Json& object, const std::string& componentType);
 // The shipped level record with this global index (null when there is none).
 Json ShippedLevel(int levelIndex);
 
+// --input lines that pack every item of a level (one whose bag is not turned) from where it
+// starts to its place in the solution (its hint, in the bag's space), beginning at `t`, which
+// is left at the time after the last drop.
+std::string PackingScript(const Json& level, double& t);
+
 }  // namespace E2e

@@ -29,7 +29,10 @@ std::string Picks(IAdsShowBehaviour& behaviour, int count) {
     std::string out;
     for (int i = 0; i < count; ++i) {
         auto network = behaviour.Next();
-        out.append(out.empty() ? "" : " ").append(network ? network->NetworkName : "-");
+        if (!out.empty()) {
+            out += ' ';
+        }
+        out += network ? network->NetworkName : std::string("-");
     }
     return out;
 }

@@ -91,8 +91,8 @@ TEST_F(NetworkFaults, FailedAssetDownloadLeavesTheAssetOutAndStartUpGoesOn) {
         std::filesystem::remove(StorePath());
         const std::string file = Fault(fault, "image bytes").substr(server.Root().size() + 1);
         server.Serve("/promo/ok.png", "fine");
-        Launch(WithContent(std::string("[") + Entry("broken", "image", file) + ", " +
-                           Entry("ok", "image", "promo/ok.png") + "]"));
+        Launch(WithContent(
+            Entries({Entry("broken", "image", file), Entry("ok", "image", "promo/ok.png")})));
 
         EXPECT_EQ((Strings{"initialized", "content", "crosspromo"}), events);
         EXPECT_EQ(1u, log.Count(Prefixed("Failed while downloading file")));
@@ -131,8 +131,8 @@ TEST_F(NetworkFaults, DownloadsStopAtTheirSettingsLimits) {
 
     server.Serve("/promo/big.png", std::string(size_t{2} << 20, 'p'));
     server.Serve("/promo/huge.png", std::string((size_t{16} << 20) + 1, 'p'));
-    Launch(WithContent(std::string("[") + Entry("big", "image", "promo/big.png") + ", " +
-                       Entry("huge", "image", "promo/huge.png") + "]"));
+    Launch(WithContent(Entries(
+        {Entry("big", "image", "promo/big.png"), Entry("huge", "image", "promo/huge.png")})));
     EXPECT_EQ((Strings{"big"}),
               Ids(Stored().value_or(std::vector<corvel::Content::ContentAsset>{})));
     EXPECT_TRUE(

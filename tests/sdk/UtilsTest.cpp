@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/ListExtensions.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "sdk/utils/Invariant.h"
-#include "sdk/utils/ListExtensions.h"
 #include "sdk/utils/Logger.h"
 #include "sdk/utils/TimeUtils.h"
 #include "tests/sdk/SdkFixture.h"
@@ -16,6 +16,7 @@
 namespace {
 
 using namespace corvel::Utils;
+using Engine::ListExtensions;
 
 class SdkUtils : public Testing::SdkFixture {};
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -16,11 +17,19 @@ class ContentFolder {
 public:
     ContentFolder() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        // The process id keeps apart runs of the same test from other checkouts at once.
         _root = std::filesystem::path(::testing::TempDir()) /
-                ("content-" + std::string(info->test_suite_name()) + "-" + info->name());
+                ("content-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" +
+                 info->name());
         std::filesystem::remove_all(_root);
         std::filesystem::create_directories(_root);
     }
+    ~ContentFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(_root, ec);
+    }
+    ContentFolder(const ContentFolder&) = delete;
+    ContentFolder& operator=(const ContentFolder&) = delete;
     void Write(const std::string& path, const std::string& text) const {
         std::filesystem::create_directories((_root / path).parent_path());
         std::ofstream(_root / path) << text;

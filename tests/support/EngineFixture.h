@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -27,7 +28,13 @@ protected:
     void TearDown() override {
         Engine::Scene::Active().Clear();
         Engine::FrameLoop::RunFrame();  // lets end-of-frame stages settle
+        const std::string dataDir = Engine::DataDir::Path();
         Engine::ProcessState::ResetAll();
+        // Data folders of tests are made per process; a test's own folder goes with it.
+        if (dataDir.rfind(::testing::TempDir(), 0) == 0) {
+            std::error_code ec;
+            std::filesystem::remove_all(dataDir, ec);
+        }
     }
 
     static void ResetEngine() {
@@ -35,8 +42,9 @@ protected:
         Engine::Log::SetEcho(false);
         // Whatever a test's services record goes to a folder of its own, never the user's.
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string dataDir =
-            ::testing::TempDir() + "lugora-data-" + info->test_suite_name() + "-" + info->name();
+        // The process id keeps apart runs of the same test from other checkouts at once.
+        std::string dataDir = ::testing::TempDir() + "lugora-data-" + std::to_string(::getpid()) +
+                              "-" + info->test_suite_name() + "-" + info->name();
         std::string error;
         std::filesystem::remove_all(dataDir);
         Engine::DataDir::Set(dataDir, error);

@@ -177,6 +177,13 @@ TEST_F(ShippedScreens, EveryLabelFitsItsRectangleInEveryLanguage) {
     }
     auto texts = Engine::Scene::Active().FindObjectsOfType<Engine::Text>();
     ASSERT_GT(texts.size(), 10u);
+    // Labels that grow in from nothing (the level-completed caption) are measured at their
+    // full size.
+    for (Engine::Text* text : texts) {
+        if (text->GetTransform().LocalScale() == Engine::Vector3{}) {
+            text->GetTransform().SetLocalScale(Engine::Vector3::One());
+        }
+    }
     for (auto* label : Engine::Scene::Active().FindObjectsOfType<Localization::LocalizedUIText>()) {
         Engine::Json fields;
         Engine::FieldVisitor dump(fields);

@@ -280,7 +280,8 @@ OrderedJson LevelBuilder::BuildWorld(const WorldPlan& plan) {
         {"StickerMonochromatic", &plan.StickerMonochromatic},
         {"StickerColor", &plan.StickerColor},
         {"TitleLabelFull", &plan.TitleLabelFull},
-        {"TitleLabelEmpty", &plan.TitleLabelEmpty}};
+        {"TitleLabelEmpty", &plan.TitleLabelEmpty},
+        {"WorldIcon", &plan.WorldIcon}};
     for (const auto& [key, value] : art) {
         if (!value->empty()) {
             world[key] = *value;

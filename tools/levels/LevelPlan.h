@@ -22,25 +22,6 @@ LUGORA_ENUM_NAMES(Tools::Levels::RotationChoice, {Tools::Levels::RotationChoice:
                   {Tools::Levels::RotationChoice::Quarter, "Quarter"},
                   {Tools::Levels::RotationChoice::Free, "Free"});
 
-namespace Engine {
-// Optional plan fields: absent means "let the tool decide".
-template <typename T>
-struct FieldTraits<std::optional<T>> {
-    static void Load(const Json& j, std::optional<T>& v, LoadContext& ctx) {
-        if (j.is_null()) {
-            v.reset();
-            return;
-        }
-        T value{};
-        FieldTraits<T>::Load(j, value, ctx);
-        v = value;
-    }
-    static Json Dump(const std::optional<T>& v) {
-        return v ? FieldTraits<T>::Dump(*v) : Json(nullptr);
-    }
-};
-}  // namespace Engine
-
 namespace Tools::Levels {
 
 struct ItemPlan {
@@ -124,6 +105,7 @@ struct WorldPlan {
     std::string StickerColor;
     std::string TitleLabelFull;
     std::string TitleLabelEmpty;
+    std::string WorldIcon;
 
     void Fields(Engine::FieldVisitor& v) {
         v.Field("File", File);
@@ -135,6 +117,7 @@ struct WorldPlan {
         v.Field("StickerColor", StickerColor);
         v.Field("TitleLabelFull", TitleLabelFull);
         v.Field("TitleLabelEmpty", TitleLabelEmpty);
+        v.Field("WorldIcon", WorldIcon);
     }
 
     // Reads a plan file (records and templates resolve against the content root); false with

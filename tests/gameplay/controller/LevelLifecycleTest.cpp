@@ -203,6 +203,42 @@ TEST_F(Lifecycle, TheHelpPopupOpensFiveIdleSecondsAfterAPackedItemOncePerPlay) {
     EXPECT_FALSE(NeedHelpShown());
 }
 
+TEST_F(Lifecycle, ALevelOpensWithTheTipItsBoardCallsFor) {
+    struct Case {
+        Engine::Json options;
+        bool prePacked;
+        const char* tip;  // shown by its key: this folder has no language tables
+    };
+    const Case cases[] = {
+        {{{"BagPrefab", "templates/Bags/DividerBox.json"}}, true, "already_packed_tip"},
+        {{{"BagPrefab", "templates/Bags/DividerBox.json"}}, false, "divider_tip"},
+        {{{"AdditionalBags",
+           {{{"BagPrefab", "templates/Bags/Box.json"}, {"BagPosition", {0, -6, 0}}}}}},
+         false,
+         "many_bags_tip"},
+        {{{"FreeHint", true}}, false, nullptr},
+    };
+    auto* popup = Engine::Scene::Active().FindObjectOfType<UI::PopupMessage>(true);
+    const auto* text = popup->GetGameObject()->GetComponentInChildren<Engine::Text>(true);
+    for (const Case& c : cases) {
+        WriteLevel(1, {{"Sq", {-1.5f, -2.5f}, {-1, 0}}, {"Sq", {1.5f, -2.5f}, {1, 0}, c.prePacked}},
+                   c.options);
+        Engine::Scene::Active().FindObjectOfType<Levels::LevelsManager>()->OnEnable();
+        popups->HideAll();
+        controller->StartGame(1);
+        RunSeconds(3.5);
+        if (c.tip) {
+            EXPECT_TRUE(popup->Visible()) << c.tip;
+            EXPECT_EQ(text->GetText(), c.tip);
+            EXPECT_FALSE(NeedHelpShown()) << c.tip;
+        } else {
+            EXPECT_FALSE(popup->Visible());
+            EXPECT_TRUE(NeedHelpShown());  // a free hint without a tip opens the help
+        }
+        RunSeconds(3);
+    }
+}
+
 TEST_F(Lifecycle, AFreeHintLevelOpensTheHelpPopupOnceItsBoardIsReady) {
     controller->StartGame(5);
     RunSeconds(0.5);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -128,7 +129,8 @@ std::string ReadWhole(const std::filesystem::path& file) {
 }  // namespace
 
 TEST(LogFile, StaysUnderItsLimitWithOnePreviousFile) {
-    const auto dir = std::filesystem::path(::testing::TempDir()) / "log-rotation";
+    const auto dir = std::filesystem::path(::testing::TempDir()) /
+                     ("log-rotation-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const auto file = dir / "log.txt";

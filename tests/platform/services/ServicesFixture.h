@@ -2,6 +2,8 @@
 // at a new launch; helpers read back what the stand-ins recorded.
 #pragma once
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -24,7 +26,8 @@ protected:
         EngineFixture::SetUp();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         _dataDir = std::filesystem::path(::testing::TempDir()) /
-                   ("services-" + std::string(info->test_suite_name()) + "-" + info->name());
+                   ("services-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" +
+                    info->name());
         std::filesystem::remove_all(_dataDir);
         std::string error;
         ASSERT_TRUE(Engine::DataDir::Set(_dataDir.string(), error)) << error;

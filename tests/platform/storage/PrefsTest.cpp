@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -19,8 +20,9 @@ class PrefsFile : public ::testing::Test {
 protected:
     void SetUp() override {
         Log::SetEcho(false);
+        // The process id keeps apart runs of the same test from other checkouts at once.
         dir = std::filesystem::path(::testing::TempDir()) /
-              ("prefs-" +
+              ("prefs-" + std::to_string(::getpid()) + "-" +
                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <initializer_list>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -43,6 +44,19 @@ protected:
         return R"({"name": ")" + name + R"(", "type": ")" + type + R"(", "file": ")" + file +
                R"(", "filets": ")" + filets + R"(", "metats": ")" + metats + R"(", "limit": ")" +
                limit + R"(", "url": ")" + url + R"(", "validto": ")" + validto + R"("})";
+    }
+    // A JSON list of content objects. Appended in place: joining text with + here makes the
+    // optimizer of a release build warn about an overlapping copy that cannot happen.
+    static std::string Entries(std::initializer_list<std::string> entries) {
+        std::string list = "[";
+        for (const std::string& entry : entries) {
+            if (list.size() > 1) {
+                list += ", ";
+            }
+            list += entry;
+        }
+        list += ']';
+        return list;
     }
     // A configuration document with this content list (absent: no "content" key at all).
     static std::string WithContent(const std::optional<std::string>& content) {

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/ListExtensions.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
-#include "services/utils/ListExtensions.h"
 #include "services/utils/RandomWeightedPicker.h"
 
+using Engine::ListExtensions;
 using Engine::Random;
 using Framework::Utils::IWeighted;
-using Framework::Utils::ListExtensions;
 using Framework::Utils::RandomWeightedPicker;
 
 namespace {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/engine/Content.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/services/applovin/MaxSdk.h"
 #include "platform/services/applovin/MaxSdkCallbacks.h"
 #include "sdk/CorvelCoroutineRunner.h"
@@ -23,12 +24,20 @@ struct Identifiers {
     std::string rewardedAdUnitIdentifier = "_rewarded_unit_";
     std::string bannerAdUnitIdentifier = "_banner_unit_";
     std::string sdkKey;
+    bool fromSettings = false;  // LoadSettings succeeded
 };
 
 Identifiers& Ids() {
     static Identifiers ids;
     return ids;
 }
+
+// With the ids, the adapter's event goes back to a launch's; the settings are read again.
+[[maybe_unused]] const bool stateRegistered =
+    Engine::ProcessState::Register(Engine::StateScope::Process, "Sdk.AdsNetworkApplovinMaxSdk", [] {
+        Ids() = Identifiers{};
+        AdsNetworkApplovinMaxSdk::OnFinishedSdkInitialization.Reset();
+    });
 
 // The longest pause between reloads after failures in a row; the first pause is one second
 // and each further failure doubles it up to this.
@@ -135,7 +144,12 @@ bool AdsNetworkApplovinMaxSdk::LoadSettings(std::string& error) {
     SetIdForAdUnit(AdsUnits::Rewarded, values[1]);
     SetIdForAdUnit(AdsUnits::Banner, values[2]);
     OverrideSdkKey(values[3]);
+    Ids().fromSettings = true;
     return true;
+}
+
+bool AdsNetworkApplovinMaxSdk::SettingsLoaded() {
+    return Ids().fromSettings;
 }
 
 AdsNetworkApplovinMaxSdk::AdsNetworkApplovinMaxSdk() = default;

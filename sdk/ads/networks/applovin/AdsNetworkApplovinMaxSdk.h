@@ -40,6 +40,8 @@ public:
     // characters each) and "sdkKey" (86 letters, digits, "-" or "_"), and hands them to the
     // adapter. False with `error` when the section is missing or malformed; nothing changes.
     static bool LoadSettings(std::string& error);
+    // Whether LoadSettings has succeeded since the launch.
+    static bool SettingsLoaded();
 
     AdsNetworkApplovinMaxSdk();
     ~AdsNetworkApplovinMaxSdk() override;

@@ -230,4 +230,22 @@ TEST_F(SkeletonTest, PlaysItsStartingAnimationWhenEnabled) {
     EXPECT_EQ(player->Current(0)->Name, "wave");
 }
 
+class ShippedSkeletonsTest : public Testing::EngineFixture {};
+
+TEST_F(ShippedSkeletonsTest, EachVehicleFitsTogetherAndHasBothFlights) {
+    for (const char* path : {"Animations/Airplane.json", "Animations/Rocket.json"}) {
+        SCOPED_TRACE(path);
+        std::string error;
+        const SkeletonData* data = Engine::Records::Load<SkeletonData>(path, error);
+        ASSERT_NE(data, nullptr) << error;
+        EXPECT_TRUE(data->Validate(error)) << error;
+        for (const char* name : {"animation", "walizka"}) {
+            EXPECT_NE(data->FindAnimation(name), nullptr) << name;
+        }
+        for (const auto& slot : data->Slots) {
+            EXPECT_TRUE(slot.Sprite) << slot.Name;
+        }
+    }
+}
+
 }  // namespace

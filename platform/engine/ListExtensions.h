@@ -1,5 +1,5 @@
-// Helpers on lists; RandomItem draws from the engine's shared random generator, so that a
-// seeded sequence (the level generator's) stays reproducible.
+// Helpers on lists, shared by the game and the SDK; RandomItem draws from the engine's shared
+// random generator, so that a seeded sequence (the level generator's) stays reproducible.
 #pragma once
 
 #include <iterator>
@@ -7,7 +7,7 @@
 
 #include "platform/engine/Random.h"
 
-namespace Framework::Utils {
+namespace Engine {
 
 class ListExtensions {
 public:
@@ -27,4 +27,4 @@ public:
     }
 };
 
-}  // namespace Framework::Utils
+}  // namespace Engine
