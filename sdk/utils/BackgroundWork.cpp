@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/engine/FrameLoop.h"
+#include "platform/engine/ProcessState.h"
 
 namespace corvel::Utils {
 namespace {
@@ -91,6 +92,14 @@ Worker& TheWorker() {
     static Worker worker;
     return worker;
 }
+
+// A relaunch starts once the last launch's work is done, its results dropped: nothing of it
+// may still be writing into the data folder then.
+[[maybe_unused]] const bool stateRegistered =
+    Engine::ProcessState::Register(Engine::StateScope::Sdk, "Sdk.BackgroundWork", [] {
+        TheWorker().FinishWork();
+        TheWorker().TakeFinished();
+    });
 
 }  // namespace
 

@@ -2,15 +2,11 @@
 // and a way to start the SDK on a given configuration document.
 #pragma once
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <optional>
 #include <string>
 
 #include "platform/engine/Log.h"
 #include "platform/services/applovin/MaxSdk.h"
-#include "platform/storage/DataDir.h"
 #include "sdk/Corvel.h"
 #include "sdk/CorvelSettings.h"
 #include "sdk/ads/networks/applovin/AdsNetworkApplovinMaxSdk.h"
@@ -24,21 +20,11 @@ class SdkFixture : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        // A data folder of this process alone: another run of the same test on the machine
-        // (another checkout's suite) must not write into the store or the log meanwhile.
         std::string error;
-        _dataDir = Engine::DataDir::Path() + "-" + std::to_string(::getpid());
-        std::filesystem::remove_all(_dataDir);
-        ASSERT_TRUE(Engine::DataDir::Set(_dataDir, error)) << error;
         ASSERT_TRUE(corvel::CorvelSettings::Load(error)) << error;
         ASSERT_TRUE(
             corvel::Ads::Networks::ApplovinMaxSdk::AdsNetworkApplovinMaxSdk::LoadSettings(error))
             << error;
-    }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        std::error_code ec;
-        std::filesystem::remove_all(_dataDir, ec);
     }
 
     // Waits for the SDK's start-up outcome; absent when none came.
@@ -75,9 +61,6 @@ protected:
 
     TestServer server;
     Engine::LogCapture log;
-
-private:
-    std::string _dataDir;
 };
 
 }  // namespace Testing
