@@ -46,7 +46,11 @@ function(lugora_test name)
     target_compile_definitions(${name} PRIVATE
         LUGORA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
         LUGORA_BINARY_DIR="${PROJECT_BINARY_DIR}")
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+    # Scratch files go to a folder of the build's own, so that two builds testing at the same
+    # time on one machine never clear each other's fixtures.
+    file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/test-tmp)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+        PROPERTIES ENVIRONMENT "TEST_TMPDIR=${PROJECT_BINARY_DIR}/test-tmp/")
 endfunction()
 
 # lugora_bench(name SOURCES a.cpp LIBS lib1)

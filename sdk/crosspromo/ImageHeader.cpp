@@ -1,5 +1,6 @@
 #include "sdk/crosspromo/ImageHeader.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace corvel::CrossPromo {
@@ -78,12 +79,45 @@ std::optional<ImageHeader::Size> ImageHeader::Jpeg(const std::vector<unsigned ch
 }
 
 std::optional<ImageHeader::Size> ImageHeader::Gif(const std::vector<unsigned char>& bytes) {
-    if (bytes.size() < 10 || bytes[0] != 'G' || bytes[1] != 'I' || bytes[2] != 'F') {
+    if (bytes.size() < 13 || bytes[0] != 'G' || bytes[1] != 'I' || bytes[2] != 'F') {
         return std::nullopt;
     }
-    // The logical screen: width and height, two bytes each, least significant first.
-    return Size{static_cast<std::uint32_t>(bytes[6] | (bytes[7] << 8)),
-                static_cast<std::uint32_t>(bytes[8] | (bytes[9] << 8))};
+    auto little = [&](std::size_t at) {
+        return static_cast<std::uint32_t>(bytes[at] | (bytes[at + 1] << 8));
+    };
+    // The logical screen, then every frame: a frame may declare a far larger picture than the
+    // screen, and the decoder allocates what the frame declares.
+    Size size{little(6), little(8)};
+    auto colourTable = [](unsigned char flags) -> std::size_t {
+        return (flags & 0x80) ? 3u << ((flags & 0x07) + 1) : 0;
+    };
+    std::size_t at = 13 + colourTable(bytes[10]);
+    auto skipSubBlocks = [&]() {
+        while (at < bytes.size() && bytes[at] != 0) {
+            at += 1 + bytes[at];
+        }
+        at += 1;
+    };
+    while (at < bytes.size()) {
+        unsigned char block = bytes[at];
+        if (block == 0x21) {  // extension: label, then data sub-blocks
+            at += 2;
+            skipSubBlocks();
+        } else if (block == 0x2C) {  // frame: position, size, flags, colours, image data
+            if (at + 10 > bytes.size()) {
+                break;
+            }
+            size.Width = std::max(size.Width, little(at + 1) + little(at + 5));
+            size.Height = std::max(size.Height, little(at + 3) + little(at + 7));
+            at += 10 + colourTable(bytes[at + 9]) + 1;
+            skipSubBlocks();
+        } else if (block == 0x3B) {  // the trailer
+            break;
+        } else {  // a stray byte, which the decoder skips to look for the next block
+            at += 1;
+        }
+    }
+    return size;
 }
 
 }  // namespace corvel::CrossPromo

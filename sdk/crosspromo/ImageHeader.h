@@ -19,7 +19,8 @@ public:
     // decodes to 64 MiB of pixels.
     static constexpr std::uint32_t MaxSide = 4096;
 
-    // Absent when the bytes do not start like such a file or end before the size.
+    // Absent when the bytes do not start like such a file or end before the size. A GIF's size
+    // is the largest extent of its logical screen and of any of its frames.
     static std::optional<Size> Png(const std::vector<unsigned char>& bytes);
     static std::optional<Size> Jpeg(const std::vector<unsigned char>& bytes);
     static std::optional<Size> Gif(const std::vector<unsigned char>& bytes);

@@ -68,6 +68,13 @@ TEST(DecodedImage, PicturesWithASideAbove4096AreRefusedBeforeDecoding) {
     gif[6] = 0x01;  // a logical screen of 4097 x 1
     gif[7] = 0x10;
     EXPECT_FALSE(CrossPromoGif::Decode(gif).has_value());
+    // A later frame of a 1 x 1 screen may declare a far larger picture: a fuzzed file asked the
+    // decoder for 4 GB this way.
+    auto bigFrame = Testing::TwoFrameGif();
+    bigFrame[56] = 0xFF;  // the second frame's width, high byte: 65281
+    ASSERT_TRUE(ImageHeader::Gif(bigFrame).has_value());
+    EXPECT_EQ(65281u, ImageHeader::Gif(bigFrame)->Width);
+    EXPECT_FALSE(CrossPromoGif::Decode(bigFrame).has_value());
     for (const std::vector<unsigned char>& cut :
          {std::vector<unsigned char>{0x89, 'P', 'N', 'G'},
           std::vector<unsigned char>{0xFF, 0xD8, 0xFF, 0xDA},
