@@ -237,8 +237,8 @@ TEST_F(ShippedScreens, EveryLabelFitsItsRectangleInEveryLanguage) {
                     static_cast<int>(std::lround(static_cast<float>(text->FontSize) * scale)));
                 ASSERT_NE(face, nullptr) << where;
                 const bool wrap = text->HorizontalOverflow == Engine::HorizontalWrapMode::Wrap;
-                const auto lines =
-                    Engine::TextLayout::WrapLines(face, text->GetText(), wrap ? available : 0);
+                const auto lines = Engine::TextLayout::WrapLines(
+                    face, text->GetText(), wrap ? std::max(1, available - 2 * outline) : 0);
                 std::string joined;
                 int widest = 0;
                 for (const auto& line : lines) {
