@@ -141,9 +141,7 @@ TEST_F(StartUp, OutsideConsentRegionsNoWindowOpensAndPrivacyControlsHideFromThei
         EXPECT_TRUE(privacy->ActiveSelf());
 
         AdService().ConsentDialogState = region;
-        for (int frame = 0; frame < 600 && !RegionAnswered(); ++frame) {
-            Engine::FrameLoop::RunFrame();
-        }
+        AwaitRegionAnswer();
         EXPECT_TRUE(log.Contains(Engine::LogLevel::Info, "No GDPR Country"));
         EXPECT_FALSE(Main::GameRoot::InGDPRCountry);
         EXPECT_FALSE(ViewOpen());

@@ -35,9 +35,10 @@ protected:
         return Json{{"t", t}, {"event", "down"}, {"screen", {x, y}}}.dump() + "\n" +
                Json{{"t", t + 0.05}, {"event", "up"}, {"screen", {x, y}}}.dump() + "\n";
     }
-    // The first page's "Let me choose", then "Next": the choices page.
+    // The first page's "Let me choose", then "Next": the choices page. The window opens about a
+    // second into the run, when the ad service reports its start; the taps leave it time.
     static std::string ToChoices() {
-        return Tap(2.0, CenterX, LetMeChooseY) + Tap(2.6, CenterX, NextY);
+        return Tap(3.0, CenterX, LetMeChooseY) + Tap(3.6, CenterX, NextY);
     }
     std::vector<std::string> LogLines() const {
         std::vector<std::string> lines;
@@ -65,9 +66,9 @@ TEST_F(Consent, AFirstStartInAConsentRegionAcceptedThroughTheFinishControlIsNotA
     const auto picture = shots / "consent_first_run.png";
     const auto dump = Work() / "dump.json";
     const ProcessResult first =
-        RunGame({"--consent", "applies", "--seconds", "4", "--input",
-                 WriteScript(ToChoices() + Tap(3.2, CenterX, DoneY)).string(), "--dump",
-                 dump.string(), "--screenshot", picture.string(), "--at", "1.9"});
+        RunGame({"--consent", "applies", "--seconds", "5.5", "--input",
+                 WriteScript(ToChoices() + Tap(4.2, CenterX, DoneY)).string(), "--dump",
+                 dump.string(), "--screenshot", picture.string(), "--at", "2.5"});
     ASSERT_EQ(first.ExitCode, 0) << first.Stderr;
     EXPECT_TRUE(std::filesystem::exists(picture));
     EXPECT_THAT(LogLines(), Contains("info GDPR Country"));
@@ -87,9 +88,9 @@ TEST_F(Consent, AFirstStartInAConsentRegionAcceptedThroughTheFinishControlIsNotA
 TEST_F(Consent, DecliningAnalyticsAtTheFinishControlClosesTheWindowWithTheChoiceKept) {
     const auto dump = Work() / "dump.json";
     const ProcessResult run =
-        RunGame({"--consent", "applies", "--seconds", "4", "--input",
-                 WriteScript(ToChoices() + Tap(3.0, AnalyticsSwitchX, AnalyticsSwitchY) +
-                             Tap(3.4, CenterX, DoneY))
+        RunGame({"--consent", "applies", "--seconds", "5.5", "--input",
+                 WriteScript(ToChoices() + Tap(4.0, AnalyticsSwitchX, AnalyticsSwitchY) +
+                             Tap(4.4, CenterX, DoneY))
                      .string(),
                  "--dump", dump.string()});
     ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
@@ -102,8 +103,8 @@ TEST_F(Consent, DecliningAnalyticsAtTheFinishControlClosesTheWindowWithTheChoice
 
 TEST_F(Consent, ThePrivacyLinkIsRecordedAsAnOpenedAddress) {
     const ProcessResult run =
-        RunGame({"--consent", "applies", "--seconds", "4", "--input",
-                 WriteScript(ToChoices() + Tap(3.2, CenterX, PolicyLinkY)).string()});
+        RunGame({"--consent", "applies", "--seconds", "5.5", "--input",
+                 WriteScript(ToChoices() + Tap(4.2, CenterX, PolicyLinkY)).string()});
     ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
     const std::vector<Json> opened = ReadJsonLines(DataDir() / "opened_urls.jsonl");
     ASSERT_EQ(opened.size(), 1u);

@@ -3,9 +3,11 @@
 // that run until the ad service has started and read back what the game did.
 #pragma once
 
+#include <chrono>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/Game.h"
@@ -57,10 +59,22 @@ protected:
         }
         std::string error;
         ASSERT_TRUE(Engine::SceneLoader::LoadScene("scenes/Game.json", error)) << error;
-        for (int frame = 0; frame < 600 && !RegionAnswered(); ++frame) {
-            Engine::FrameLoop::RunFrame();
-        }
+        AwaitRegionAnswer();
         ASSERT_TRUE(RegionAnswered()) << "the ad service never reported its start";
+    }
+
+    // The configuration arrives from a worker thread in wall-clock time while headless frames
+    // run as fast as they go: on a busy machine the frames wait a little for it, so that game
+    // time does not run far ahead of the start-up.
+    void AwaitRegionAnswer() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        for (int frame = 0; !RegionAnswered() && std::chrono::steady_clock::now() < deadline;
+             ++frame) {
+            Engine::FrameLoop::RunFrame();
+            if (frame >= 120) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        }
     }
 
     bool RegionAnswered() const {
