@@ -12,6 +12,7 @@
 #include "menu/gdpr/GDPRView.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/engine/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Image.h"
@@ -43,6 +44,9 @@ namespace {
     "Game", "StartLastLevel", [](Game& game, const std::string&) { game.StartLastLevel(); });
 [[maybe_unused]] const bool showLeaderboardsRegistered = Gameplay::UI::UIMethods::Register<Game>(
     "Game", "ShowLeaderboards", [](Game&, const std::string&) { Game::ShowLeaderboards(); });
+// Whether consent rules apply is learnt anew at every launch.
+[[maybe_unused]] const bool regionRegistered = Engine::ProcessState::Register(
+    Engine::StateScope::Process, "Main.GameRoot", [] { GameRoot::InGDPRCountry = true; });
 [[maybe_unused]] const bool showGdprWindowRegistered = Gameplay::UI::UIMethods::Register<Game>(
     "Game", "ShowGdprWindow", [](Game& game, const std::string&) { game.ShowGdprWindow(); });
 

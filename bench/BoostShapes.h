@@ -1,14 +1,18 @@
 // Boost.Geometry copies of the game's polygon values, so that benchmarks can have Boost answer
-// the placement questions on exactly the same points.
+// the placement questions on exactly the same points, in Boost's best form: polygons and their
+// envelopes built once, and the same box rejection before every question that ours makes.
 #pragma once
 
 // Boost.Geometry's rescaling code trips GCC's uninitialized-use analysis.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <boost/geometry.hpp>
+#include <boost/geometry/strategies/transform/matrix_transformers.hpp>
 #pragma GCC diagnostic pop
 
-#include "gameplay/board/PolygonShape2D.h"
+#include <vector>
+
+#include "platform/engine/Math.h"
 
 namespace Bench {
 
@@ -17,27 +21,47 @@ using BoostPoint = bg::model::d2::point_xy<float>;
 using BoostPolygon = bg::model::polygon<BoostPoint, false /* counter-clockwise */>;
 // A polygon's boundary alone, for "do the outlines meet" (a polygon also meets what it holds).
 using BoostOutline = bg::model::linestring<BoostPoint>;
+using BoostBox = bg::model::box<BoostPoint>;
 
-// The area the shape encloses, whichever way its points wind.
-inline BoostPolygon ToBoost(const Gameplay::PolygonShape2D& shape) {
-    BoostPolygon polygon;
-    for (Engine::Vector2 p : shape.Points) {
-        polygon.outer().push_back({p.x, p.y});
+// One outline in every form Boost answers with, built once.
+struct BoostShape {
+    BoostPolygon Area;
+    BoostOutline Boundary;
+    BoostBox Envelope;
+};
+
+// The shape of a closed outline given by its points in order (last joins first), whichever
+// way they wind.
+inline BoostShape ToBoost(const std::vector<Engine::Vector2>& points) {
+    BoostShape shape;
+    for (Engine::Vector2 p : points) {
+        shape.Area.outer().push_back({p.x, p.y});
+        shape.Boundary.push_back({p.x, p.y});
     }
-    bg::correct(polygon);  // closes the ring and fixes its winding
-    return polygon;
+    if (!points.empty()) {
+        shape.Boundary.push_back({points.front().x, points.front().y});
+    }
+    bg::correct(shape.Area);  // closes the ring and fixes its winding
+    bg::envelope(shape.Area, shape.Envelope);
+    return shape;
 }
 
-// The shape's closed boundary: every edge, the last one back to the first point included.
-inline BoostOutline BoundaryOf(const Gameplay::PolygonShape2D& shape) {
-    BoostOutline outline;
-    for (Engine::Vector2 p : shape.Points) {
-        outline.push_back({p.x, p.y});
-    }
-    if (!shape.Points.empty()) {
-        outline.push_back({shape.Points.front().x, shape.Points.front().y});
-    }
-    return outline;
+// A local outline moved by Boost itself (rotation about the origin, then translation), the
+// work a re-test has to do again for a shape that moved.
+inline void MoveInBoost(const BoostShape& local, float degrees, float x, float y, BoostShape& out) {
+    namespace trans = bg::strategy::transform;
+    // Boost turns clockwise for a positive angle, the engine counter-clockwise.
+    const trans::rotate_transformer<bg::degree, float, 2, 2> rotate(-degrees);
+    const trans::translate_transformer<float, 2, 2> translate(x, y);
+    bg::clear(out.Area);
+    bg::clear(out.Boundary);
+    BoostPolygon rotated;
+    bg::transform(local.Area, rotated, rotate);
+    bg::transform(rotated, out.Area, translate);
+    BoostOutline rotatedBoundary;
+    bg::transform(local.Boundary, rotatedBoundary, rotate);
+    bg::transform(rotatedBoundary, out.Boundary, translate);
+    bg::envelope(out.Area, out.Envelope);
 }
 
 }  // namespace Bench

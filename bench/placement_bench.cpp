@@ -1,9 +1,15 @@
-// A full placement re-test of the busiest shipped level, the work done while an item is dragged:
-// fresh world shapes for every item and bag from their outlines, every item against every bag
-// (fully inside, else across the bag's edge) and every item against every other (overlap). It
-// runs on two boards: solved (each item at its hint place) and as laid out at the start. Next
-// to it, Boost.Geometry answers the same questions on the same polygons, and the ratio of the
-// two times is reported. A re-test has to fit many times into one 16.7 ms frame.
+// The placement re-test of the busiest shipped level, the work done while an item is dragged:
+// the game's placement rule for every item on a live board (the item against every bag in
+// spawn order, the physics overlap count when a bag holds it), each time after the dragged
+// item moved by 0.1 pixel. It runs on two boards: as laid out at the start and solved (each
+// item at its hint place).
+//
+// Next to it, Boost.Geometry answers the same rule in its best form: every polygon, boundary
+// and envelope built once outside the timed loop, only the moved item rebuilt (by Boost) in it,
+// and the same box rejection before every question that ours makes. Both must give the same
+// answers on every timed board and on 2,000 randomized boards of the same level; where they
+// differ, the plain rule with exact side tests decides, and a wrong answer of ours fails the
+// benchmark.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -11,136 +17,121 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "bench/BoostShapes.h"
+#include "bench/ExactJudge.h"
+#include "gameplay/board/Bag.h"
+#include "gameplay/board/PlacementRules.h"
 #include "gameplay/board/PolygonShape2D.h"
+#include "gameplay/board/WorldItem.h"
 #include "gameplay/levels/Level.h"
-#include "gameplay/levels/TemplateOutline.h"
 #include "platform/engine/Content.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
 #include "platform/engine/SceneLoader.h"
+#include "platform/physics/PolygonCollider2D.h"
 
 namespace {
 
 namespace bg = boost::geometry;
-using Bench::BoostOutline;
-using Bench::BoostPolygon;
+using Bench::BoostShape;
 using Engine::Quaternion;
 using Engine::Vector2;
 using Engine::Vector3;
-using Gameplay::PolygonShape2D;
+using Gameplay::ItemStates;
 using Gameplay::Levels::Level;
-using Gameplay::Levels::TemplateOutline;
 using Clock = std::chrono::steady_clock;
 
 constexpr double FrameBudgetSeconds = 1.0 / 60.0;
 // The spawner gives an item the first unused hint of the same template whose rotation differs
 // by less than this many degrees.
 constexpr float HintAngleTolerance = 0.15f;
+// 0.1 pixel at 100 pixels per world unit: the smallest move that triggers a re-test.
+constexpr float DragStep = 0.001f;
+constexpr int RandomBoards = 2000;
 
-// An outline where the board has put it.
-struct Placed {
-    const std::vector<Vector2>* Outline = nullptr;
+struct Pose {
     Vector3 Position;
     Quaternion Rotation;
+};
 
-    // What the placement rules build on every re-test: a copy of the outline moved to world
-    // space.
-    PolygonShape2D Shape() const {
-        PolygonShape2D shape(*Outline);
-        shape.ApplyTransformation(Position, Rotation);
-        return shape;
+std::vector<Vector2> Outline(const Engine::PolygonCollider2D& collider) {
+    Gameplay::PolygonShape2D shape(collider.Points);
+    shape.ApplyTransform(collider.GetTransform());
+    return shape.Points;
+}
+
+// Where Boost keeps the board: every collider the overlap test sees, in the scene's order.
+struct BoostBoard {
+    std::vector<BoostShape> Colliders;
+    std::vector<size_t> BagCollider;    // per bag, its collider's index
+    std::vector<size_t> ItemCollider;   // per item
+    std::vector<BoostShape> ItemLocal;  // per item, its outline around its pivot
+
+    // The game's rule in Boost's terms: boundaries meeting is "across the edge", the area
+    // within the bag's is "inside", areas meeting (touching included) is "overlaps".
+    ItemStates State(size_t item) const {
+        const BoostShape& shape = Colliders[ItemCollider[item]];
+        for (size_t bagCollider : BagCollider) {
+            const BoostShape& bag = Colliders[bagCollider];
+            if (bg::disjoint(shape.Envelope, bag.Envelope)) {
+                continue;
+            }
+            if (bg::intersects(shape.Boundary, bag.Boundary)) {
+                return ItemStates::Bad;
+            }
+            if (bg::within(shape.Area, bag.Area)) {
+                int overlaps = 0;
+                for (size_t c = 0; c < Colliders.size() && overlaps < 2; ++c) {
+                    if (c != ItemCollider[item] &&
+                        !bg::disjoint(shape.Envelope, Colliders[c].Envelope) &&
+                        bg::intersects(shape.Area, Colliders[c].Area)) {
+                        ++overlaps;
+                    }
+                }
+                return overlaps >= 2 ? ItemStates::Bad : ItemStates::Good;
+            }
+        }
+        return ItemStates::Normal;
+    }
+
+    void Move(size_t item, const Pose& pose) {
+        Bench::MoveInBoost(ItemLocal[item], pose.Rotation.EulerZ(), pose.Position.x,
+                           pose.Position.y, Colliders[ItemCollider[item]]);
+    }
+
+    // Boost's own move lands where the engine puts the item, to float rounding.
+    bool MovedLikeTheEngine(size_t item, const std::vector<Vector2>& world) const {
+        const auto& boundary = Colliders[ItemCollider[item]].Boundary;
+        for (size_t p = 0; p < world.size(); ++p) {
+            if (std::fabs(bg::get<0>(boundary[p]) - world[p].x) > 1e-4f ||
+                std::fabs(bg::get<1>(boundary[p]) - world[p].y) > 1e-4f) {
+                std::fprintf(stderr, "point %zu: boost %g %g engine %g %g\n", p,
+                             bg::get<0>(boundary[p]), bg::get<1>(boundary[p]), world[p].x,
+                             world[p].y);
+                return false;
+            }
+        }
+        return true;
     }
 };
 
-struct Board {
-    std::vector<Placed> Bags;
-    std::vector<Placed> Items;
-};
-
-// What one re-test finds. Per item and bag: fully inside, and (when not inside) across the
-// edge; per pair of items, in (i, j > i) order: overlapping.
-struct Answers {
-    std::vector<char> Inside;
-    std::vector<char> Crossing;
-    std::vector<char> Overlap;
-
-    explicit Answers(const Board& board)
-        : Inside(board.Items.size() * board.Bags.size()),
-          Crossing(Inside.size()),
-          Overlap(board.Items.size() * (board.Items.size() - 1) / 2) {}
-    bool operator==(const Answers&) const = default;
-};
-
-int Count(const std::vector<char>& answers) {
-    return static_cast<int>(std::count(answers.begin(), answers.end(), 1));
-}
-
-void RetestPolygonShape2D(const Board& board, Answers& out) {
-    std::vector<PolygonShape2D> bags, items;
-    bags.reserve(board.Bags.size());
-    items.reserve(board.Items.size());
-    for (const Placed& bag : board.Bags) {
-        bags.push_back(bag.Shape());
-    }
-    for (const Placed& item : board.Items) {
-        items.push_back(item.Shape());
-    }
-    size_t k = 0;
-    for (const PolygonShape2D& item : items) {
-        for (const PolygonShape2D& bag : bags) {
-            out.Inside[k] = item.IsShapeFullyInside(bag);
-            out.Crossing[k] = !out.Inside[k] && item.IntersectsWith(bag);
-            ++k;
-        }
-    }
-    k = 0;
-    for (size_t i = 0; i < items.size(); ++i) {
-        for (size_t j = i + 1; j < items.size(); ++j) {
-            out.Overlap[k++] = items[i].OverlapsWith(items[j]);
-        }
-    }
-}
-
-// The same questions in Boost's terms: within for "fully inside", outlines meeting for "across
-// the edge", areas meeting for "overlap". Its shapes are made from the same fresh world points.
-void RetestBoost(const Board& board, Answers& out) {
-    std::vector<BoostPolygon> bags, items;
-    std::vector<BoostOutline> bagEdges, itemEdges;
-    for (const Placed& bag : board.Bags) {
-        const PolygonShape2D shape = bag.Shape();
-        bags.push_back(Bench::ToBoost(shape));
-        bagEdges.push_back(Bench::BoundaryOf(shape));
-    }
-    for (const Placed& item : board.Items) {
-        const PolygonShape2D shape = item.Shape();
-        items.push_back(Bench::ToBoost(shape));
-        itemEdges.push_back(Bench::BoundaryOf(shape));
-    }
-    size_t k = 0;
-    for (size_t i = 0; i < items.size(); ++i) {
-        for (size_t b = 0; b < bags.size(); ++b) {
-            out.Inside[k] = bg::within(items[i], bags[b]);
-            out.Crossing[k] = !out.Inside[k] && bg::intersects(itemEdges[i], bagEdges[b]);
-            ++k;
-        }
-    }
-    k = 0;
-    for (size_t i = 0; i < items.size(); ++i) {
-        for (size_t j = i + 1; j < items.size(); ++j) {
-            out.Overlap[k++] = bg::intersects(items[i], items[j]);
-        }
-    }
-}
-
-// The shipped level with the most items to pack, on its two boards.
+// The busiest shipped level built as the spawner builds it, in the active scene.
 struct BusiestLevel {
     std::string Error;  // why there is nothing to measure
     std::string Name;
-    Board Solved;
-    Board AtStart;
+    std::vector<Engine::Ref<Gameplay::Bag>> Bags;
+    std::vector<Gameplay::WorldItem*> Items;
+    std::vector<Engine::PolygonCollider2D*> Colliders;
+    std::vector<Pose> AtStart, Solved;
+    BoostBoard Boost;
+    std::vector<Engine::PolygonCollider2D*> Overlaps;  // scratch of the overlap test
+    // How the comparison went: answers compared, where Boost and ours differed, and how many
+    // of those the exact rule gave to ours.
+    long Compared = 0, Differed = 0, OursRight = 0;
 
     BusiestLevel() {
         Engine::Content::SetRoot(LUGORA_SOURCE_DIR "/content");
@@ -154,51 +145,39 @@ struct BusiestLevel {
             return a->ItemsToSpawn.size() < b->ItemsToSpawn.size();
         });
         Name = "level " + std::to_string(level.LevelIndex);
-        if (!PlaceBags(level) || !PlaceItems(level)) {
-            return;
+        if (Build(level)) {
+            BuildBoost();
+            CheckTimedBoards();
+            CheckRandomBoards();
         }
-        CheckBoards();
     }
 
-    const std::vector<Vector2>* Outline(const Engine::TemplateRef& templateRef) {
-        const std::vector<Vector2>& outline = TemplateOutline::Of(templateRef);
-        if (outline.size() < 3) {
-            Error = templateRef.Path + " has no outline";
-            return nullptr;
-        }
-        return &outline;
-    }
-
-    bool PlaceBags(const Level& level) {
-        std::vector<Placed> bags = {
-            {Outline(level.BagPrefab), level.BagPosition, level.BagRotation}};
-        for (const Level::BagInfo& extra : level.AdditionalBags) {
-            bags.push_back({Outline(extra.BagPrefab), extra.BagPosition, extra.BagRotation});
-        }
-        Solved.Bags = AtStart.Bags = bags;
-        return Error.empty();
-    }
-
-    bool PlaceItems(const Level& level) {
-        // Hint places are in the main bag's local space; a real bag converts them, as on the board.
-        Engine::GameObject* mainBag =
-            Engine::Instantiate(level.BagPrefab, level.BagPosition, level.BagRotation);
-        if (!mainBag) {
-            Error = level.BagPrefab.Path + " does not build";
-            return false;
-        }
-        std::vector<Level::ItemInfo> hints = level.Hints;
-        for (const Level::ItemInfo& entry : level.ItemsToSpawn) {
-            const std::vector<Vector2>* outline =
-                entry.Item ? Outline(entry.Item->Prefab) : nullptr;
-            if (!outline) {
-                Error = "an item of " + Name + " has no outline: " + Error;
+    bool Build(const Level& level) {
+        auto addBag = [&](const Engine::TemplateRef& prefab, Vector3 position,
+                          Quaternion rotation) {
+            Engine::GameObject* object = Engine::Instantiate(prefab, position, rotation);
+            Gameplay::Bag* bag = object ? object->GetComponent<Gameplay::Bag>() : nullptr;
+            if (!bag || !bag->Collider()) {
+                Error = prefab.Path + " does not build a bag with an outline";
                 return false;
             }
-            AtStart.Items.push_back(
-                {outline, {entry.Position.x, entry.Position.y, 0.0f}, entry.Rotation});
+            Bags.emplace_back(bag);
+            return true;
+        };
+        if (!addBag(level.BagPrefab, level.BagPosition, level.BagRotation)) {
+            return false;
+        }
+        for (const Level::BagInfo& extra : level.AdditionalBags) {
+            if (!addBag(extra.BagPrefab, extra.BagPosition, extra.BagRotation)) {
+                return false;
+            }
+        }
+        // Hint places are in the main bag's local space.
+        const Engine::Transform& mainBag = Bags.front()->GetTransform();
+        std::vector<Level::ItemInfo> hints = level.Hints;
+        for (const Level::ItemInfo& entry : level.ItemsToSpawn) {
             auto hint = std::find_if(hints.begin(), hints.end(), [&](const Level::ItemInfo& h) {
-                return h.Item && h.Item->Prefab == entry.Item->Prefab &&
+                return h.Item && entry.Item && h.Item->Prefab == entry.Item->Prefab &&
                        std::fabs(h.Rotation.EulerZ() - entry.Rotation.EulerZ()) <
                            HintAngleTolerance;
             });
@@ -206,34 +185,151 @@ struct BusiestLevel {
                 Error = entry.Item.Path + " has no hint in " + Name;
                 return false;
             }
-            const Vector3 place =
-                mainBag->GetTransform().TransformPoint({hint->Position.x, hint->Position.y, 0.0f});
-            Solved.Items.push_back({outline, place, entry.Rotation});
+            const Pose start{{entry.Position.x, entry.Position.y, 0.0f}, entry.Rotation};
+            Engine::GameObject* object =
+                Engine::Instantiate(entry.Item->Prefab, start.Position, start.Rotation);
+            Gameplay::WorldItem* item =
+                object ? object->GetComponent<Gameplay::WorldItem>() : nullptr;
+            if (!item || !item->Collider()) {
+                Error = entry.Item.Path + " does not build an item with an outline";
+                return false;
+            }
+            Items.push_back(item);
+            AtStart.push_back(start);
+            Solved.push_back({mainBag.TransformPoint({hint->Position.x, hint->Position.y, 0.0f}),
+                              entry.Rotation});
             hints.erase(hint);
         }
+        Colliders = Engine::Scene::Active().FindObjectsOfType<Engine::PolygonCollider2D>();
         return true;
     }
 
-    // The boards are what they claim to be, and both libraries agree on them; otherwise the
-    // numbers would compare different work.
-    void CheckBoards() {
-        for (const Board* board : {&Solved, &AtStart}) {
-            Answers ours(*board), boost(*board);
-            RetestPolygonShape2D(*board, ours);
-            RetestBoost(*board, boost);
-            if (!(ours == boost)) {
-                Fail("PolygonShape2D and Boost.Geometry answer differently on " + Name);
+    size_t IndexOf(const Engine::PolygonCollider2D* collider) const {
+        return static_cast<size_t>(std::find(Colliders.begin(), Colliders.end(), collider) -
+                                   Colliders.begin());
+    }
+
+    void BuildBoost() {
+        for (const Engine::PolygonCollider2D* collider : Colliders) {
+            Boost.Colliders.push_back(Bench::ToBoost(collider->WorldPoints()));
+        }
+        for (const auto& bag : Bags) {
+            Boost.BagCollider.push_back(IndexOf(bag->Collider()));
+        }
+        for (const Gameplay::WorldItem* item : Items) {
+            Boost.ItemCollider.push_back(IndexOf(item->Collider()));
+            Boost.ItemLocal.push_back(Bench::ToBoost(item->Collider()->Points));
+        }
+    }
+
+    void Place(const std::vector<Pose>& poses) {
+        for (size_t i = 0; i < Items.size(); ++i) {
+            Place(i, poses[i]);
+        }
+    }
+    void Place(size_t item, const Pose& pose) {
+        Items[item]->GetTransform().SetPosition(pose.Position);
+        Items[item]->GetTransform().SetRotation(pose.Rotation);
+    }
+
+    // The dragged item (the first) on the k-th re-test of a drag: a step to the right, then
+    // back.
+    static Pose Dragged(const std::vector<Pose>& poses, long k) {
+        Pose pose = poses.front();
+        pose.Position.x += (k % 2 == 0) ? DragStep : 0.0f;
+        return pose;
+    }
+
+    ItemStates OurState(size_t item) {
+        return Gameplay::EvaluatePlacement(*Items[item], Bags, Overlaps).State;
+    }
+
+    // The plain rule with exact side tests, on the live board.
+    ItemStates JudgedState(size_t item) const {
+        const std::vector<Vector2> shape = Outline(*Items[item]->Collider());
+        for (const auto& bag : Bags) {
+            const std::vector<Vector2> bagShape = Outline(*bag->Collider());
+            if (Bench::ExactJudge::FullyInside(shape, bagShape)) {
+                int overlaps = 0;
+                const std::vector<Vector2> world = Items[item]->Collider()->WorldPoints();
+                for (const Engine::PolygonCollider2D* other : Colliders) {
+                    overlaps += other != Items[item]->Collider() &&
+                                Bench::ExactJudge::Overlap(world, other->WorldPoints());
+                }
+                return overlaps >= 2 ? ItemStates::Bad : ItemStates::Good;
             }
-            const bool solved = board == &Solved;
-            const int inside = Count(ours.Inside), crossing = Count(ours.Crossing),
-                      overlaps = Count(ours.Overlap);
-            const int items = static_cast<int>(board->Items.size());
-            if (solved ? (inside != items || crossing != 0 || overlaps != 0)
-                       : (inside != 0 || crossing != 0)) {
-                Fail("unexpected " + std::string(solved ? "solved" : "start") + " board of " +
-                     Name + ": " + std::to_string(inside) + " inside, " + std::to_string(crossing) +
-                     " across an edge, " + std::to_string(overlaps) + " overlapping pairs");
+            if (Bench::ExactJudge::Intersects(shape, bagShape)) {
+                return ItemStates::Bad;
             }
+        }
+        return ItemStates::Normal;
+    }
+
+    // Ours and Boost on the board as it stands; every difference goes to the judge.
+    void Compare(const std::string& board) {
+        for (size_t i = 0; i < Items.size(); ++i) {
+            const ItemStates ours = OurState(i), boost = Boost.State(i);
+            ++Compared;
+            if (ours == boost) {
+                continue;
+            }
+            ++Differed;
+            if (ours != JudgedState(i)) {
+                Fail("on " + board + " of " + Name + ", item " + std::to_string(i) +
+                     ": the placement rule answers " + std::to_string(static_cast<int>(ours)) +
+                     ", the exact rule " + std::to_string(static_cast<int>(JudgedState(i))));
+            }
+            ++OursRight;
+        }
+    }
+
+    void CheckTimedBoards() {
+        for (const auto* poses : {&AtStart, &Solved}) {
+            Place(*poses);
+            for (size_t i = 0; i < Items.size(); ++i) {
+                Boost.Move(i, (*poses)[i]);
+            }
+            for (long k = 0; k < 2; ++k) {
+                Place(0, Dragged(*poses, k));
+                Boost.Move(0, Dragged(*poses, k));
+                Compare(poses == &AtStart ? "the start board" : "the solved board");
+            }
+            int good = 0;
+            for (size_t i = 0; i < Items.size(); ++i) {
+                good += OurState(i) == ItemStates::Good;
+            }
+            const int expected = poses == &AtStart ? 0 : static_cast<int>(Items.size());
+            if (good != expected) {
+                Fail("unexpected " + std::string(poses == &AtStart ? "start" : "solved") +
+                     " board of " + Name + ": " + std::to_string(good) + " items packed");
+            }
+        }
+    }
+
+    // Items shaken around their places (some across walls or each other, some turned), some
+    // left where they start, on RandomBoards boards.
+    void CheckRandomBoards() {
+        std::mt19937 rng(2024);
+        std::uniform_real_distribution<float> shift(-0.25f, 0.25f), turn(-20.0f, 20.0f),
+            chance(0.0f, 1.0f);
+        for (int round = 0; round < RandomBoards; ++round) {
+            for (size_t i = 0; i < Items.size(); ++i) {
+                Pose pose = Solved[i];
+                const float roll = chance(rng);
+                if (roll < 0.1f) {
+                    pose = AtStart[i];
+                } else if (roll < 0.7f) {
+                    pose.Position.x += shift(rng);
+                    pose.Position.y += shift(rng);
+                    pose.Rotation = Quaternion::EulerZ(pose.Rotation.EulerZ() + turn(rng));
+                }
+                Place(i, pose);
+                Boost.Move(i, pose);
+                if (!Boost.MovedLikeTheEngine(i, Items[i]->Collider()->WorldPoints())) {
+                    Fail("Boost moves item " + std::to_string(i) + " elsewhere than the engine");
+                }
+            }
+            Compare("random board " + std::to_string(round));
         }
     }
 
@@ -243,75 +339,68 @@ struct BusiestLevel {
     }
 };
 
-const BusiestLevel& Busiest() {
-    static const BusiestLevel level;
+BusiestLevel& Busiest() {
+    static BusiestLevel level;
     return level;
 }
 
-const Board* BoardOf(const BusiestLevel& level, bool solved) {
-    return solved ? &level.Solved : &level.AtStart;
-}
-
-void Describe(benchmark::State& state, const BusiestLevel& level, const Board& board) {
+void Describe(benchmark::State& state, const BusiestLevel& level) {
     state.SetLabel(level.Name);
-    state.counters["items"] = static_cast<double>(board.Items.size());
-    state.counters["bags"] = static_cast<double>(board.Bags.size());
-}
-
-// The game's re-test: fresh shapes and every answer.
-void PlacementRetest(benchmark::State& state, bool solved) {
-    const BusiestLevel& level = Busiest();
-    if (!level.Error.empty()) {
-        state.SkipWithError(level.Error.c_str());
-        return;
-    }
-    const Board& board = *BoardOf(level, solved);
-    Answers answers(board);
-    std::chrono::duration<double> spent{};
-    for (auto _ : state) {
-        const auto begin = Clock::now();
-        RetestPolygonShape2D(board, answers);
-        benchmark::DoNotOptimize(answers.Overlap.data());
-        benchmark::ClobberMemory();
-        spent += Clock::now() - begin;
-    }
-    Describe(state, level, board);
-    const double perRetest = spent.count() / static_cast<double>(state.iterations());
-    state.counters["frame_budget_pct"] = 100.0 * perRetest / FrameBudgetSeconds;
+    state.counters["items"] = static_cast<double>(level.Items.size());
+    state.counters["bags"] = static_cast<double>(level.Bags.size());
+    state.counters["answers_compared"] = static_cast<double>(level.Compared);
+    state.counters["boost_differed"] = static_cast<double>(level.Differed);
+    state.counters["exact_rule_sided_with_ours"] = static_cast<double>(level.OursRight);
 }
 
 // Both libraries in turn on every iteration, so that the ratio sees the same machine state.
 void PlacementRetestVsBoost(benchmark::State& state, bool solved) {
-    const BusiestLevel& level = Busiest();
+    BusiestLevel& level = Busiest();
     if (!level.Error.empty()) {
         state.SkipWithError(level.Error.c_str());
         return;
     }
-    const Board& board = *BoardOf(level, solved);
-    Answers ours(board), boost(board);
+    const std::vector<Pose>& poses = solved ? level.Solved : level.AtStart;
+    level.Place(poses);
+    for (size_t i = 0; i < level.Items.size(); ++i) {
+        level.Boost.Move(i, poses[i]);
+    }
+    std::vector<ItemStates> ours(level.Items.size()), boost(level.Items.size());
     std::chrono::duration<double> oursSpent{}, boostSpent{};
+    long k = 0;
     for (auto _ : state) {
+        const Pose dragged = BusiestLevel::Dragged(poses, k++);
+        level.Place(0, dragged);  // the controller's follow step, not the re-test
         const auto begin = Clock::now();
-        RetestPolygonShape2D(board, ours);
-        benchmark::DoNotOptimize(ours.Overlap.data());
+        for (size_t i = 0; i < level.Items.size(); ++i) {
+            ours[i] = level.OurState(i);
+        }
+        benchmark::DoNotOptimize(ours.data());
         benchmark::ClobberMemory();
         const auto middle = Clock::now();
-        RetestBoost(board, boost);
-        benchmark::DoNotOptimize(boost.Overlap.data());
+        level.Boost.Move(0, dragged);
+        for (size_t i = 0; i < level.Items.size(); ++i) {
+            boost[i] = level.Boost.State(i);
+        }
+        benchmark::DoNotOptimize(boost.data());
         benchmark::ClobberMemory();
         oursSpent += middle - begin;
         boostSpent += Clock::now() - middle;
+        if (ours != boost) {
+            state.SkipWithError("the timed answers differ");
+            return;
+        }
     }
-    Describe(state, level, board);
+    Describe(state, level);
     const double iterations = static_cast<double>(state.iterations());
-    state.counters["PolygonShape2D_us"] = 1e6 * oursSpent.count() / iterations;
-    state.counters["BoostGeometry_us"] = 1e6 * boostSpent.count() / iterations;
+    state.counters["ours_us"] = 1e6 * oursSpent.count() / iterations;
+    state.counters["boost_us"] = 1e6 * boostSpent.count() / iterations;
     state.counters["boost_over_ours"] = boostSpent.count() / oursSpent.count();
+    state.counters["frame_budget_pct"] =
+        100.0 * oursSpent.count() / iterations / FrameBudgetSeconds;
 }
 
-BENCHMARK_CAPTURE(PlacementRetest, Solved, true)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(PlacementRetest, AtStart, false)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(PlacementRetestVsBoost, Solved, true)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(PlacementRetestVsBoost, AtStart, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(PlacementRetestVsBoost, Solved, true)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -142,10 +142,18 @@ void LargestDownloads(benchmark::State& state) {
                 R"(", "value": ")" + std::to_string(i) + "\"}";
     }
     meta += "]";
-    const std::string content = "[" + Entry("crosspromo_x", "video", "promo/x.mp4") + ", " +
-                                Entry("crosspromostatic_x", "image", "promo/still.png") + ", " +
-                                Entry("banner", "image", "promo/banner.png") + "]";
-    server.Serve("/" + std::string(AppKey) + "/config.json", Document("large", content, meta));
+    // Appended in place: joining with + makes the release optimizer warn about an overlap.
+    std::string content = "[";
+    content += Entry("crosspromo_x", "video", "promo/x.mp4");
+    content += ", ";
+    content += Entry("crosspromostatic_x", "image", "promo/still.png");
+    content += ", ";
+    content += Entry("banner", "image", "promo/banner.png");
+    content += "]";
+    std::string configPath = "/";
+    configPath += AppKey;
+    configPath += "/config.json";
+    server.Serve(configPath, Document("large", content, meta));
     server.Serve("/promo/still.png", LargestStill(), 200, 0, "image/png");
     server.Serve("/promo/banner.png", std::string(CorvelSettings::DefaultMaxAssetBytes - 1, 'b'),
                  200, 0, "image/png");

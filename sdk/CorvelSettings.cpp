@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
 
 #include "platform/engine/Content.h"
 #include "platform/engine/Log.h"
@@ -19,6 +21,26 @@ struct Values {
     std::string PrivacyPolicyUrl;
     std::size_t MaxConfigBytes = CorvelSettings::DefaultMaxConfigBytes;
     std::size_t MaxAssetBytes = CorvelSettings::DefaultMaxAssetBytes;
+};
+
+// The "corvel" section of settings.json as written: the hosts and keys are required, the
+// download limits optional.
+struct Section {
+    std::string AppKey;
+    std::string CdnHost;
+    std::string TestHost;
+    std::string PrivacyPolicyUrl;
+    std::optional<std::uint64_t> MaxConfigBytes;
+    std::optional<std::uint64_t> MaxAssetBytes;
+
+    void Fields(Engine::FieldVisitor& v) {
+        v.Required("appKey", AppKey);
+        v.Required("cdnHost", CdnHost);
+        v.Required("testHost", TestHost);
+        v.Required("privacyPolicyUrl", PrivacyPolicyUrl);
+        v.Field("maxConfigBytes", MaxConfigBytes);
+        v.Field("maxAssetBytes", MaxAssetBytes);
+    }
 };
 
 Values& Current() {
@@ -53,22 +75,18 @@ bool IsAppKey(const std::string& key) {
     return true;
 }
 
-// The optional download limits of the "corvel" section; absent ones keep their defaults.
-bool ReadDownloadLimits(const Engine::Json& section, Values& read, std::string& error) {
-    for (auto [key, field] : {std::pair{"maxConfigBytes", &read.MaxConfigBytes},
-                              std::pair{"maxAssetBytes", &read.MaxAssetBytes}}) {
-        const auto it = section.find(key);
-        if (it == section.end()) {
-            continue;
-        }
-        if (!it->is_number_unsigned() || it->get<std::uint64_t>() == 0) {
-            error =
-                std::string("settings.json: corvel.") + key + ": expected a positive whole number";
-            return false;
-        }
-        *field = static_cast<std::size_t>(
-            std::min<std::uint64_t>(it->get<std::uint64_t>(), Engine::Http::MaxBodyBytes));
+// A download limit of the section; absent keeps the default, and none is larger than a body
+// can be.
+bool ReadDownloadLimit(const char* key, const std::optional<std::uint64_t>& limit,
+                       std::size_t& field, std::string& error) {
+    if (!limit) {
+        return true;
     }
+    if (*limit == 0) {
+        error = std::string("settings.json: corvel.") + key + ": expected a positive whole number";
+        return false;
+    }
+    field = static_cast<std::size_t>(std::min<std::uint64_t>(*limit, Engine::Http::MaxBodyBytes));
     return true;
 }
 
@@ -88,29 +106,18 @@ bool CorvelSettings::Load(std::string& error) {
     Values& values = Current();
     values = Values{};
     values.Loaded = true;
-    Engine::Json json = Engine::Content::ReadJson("settings.json", error);
-    if (json.is_null()) {
-        return false;
-    }
-    const auto section = json.find("corvel");
-    if (section == json.end() || !section->is_object()) {
-        error = "settings.json: corvel: expected an object";
+    Section section;
+    if (!Engine::Content::ReadSection("settings.json", "corvel", section, error)) {
         return false;
     }
     Values read;
     read.Loaded = true;
-    for (auto [key, field] :
-         {std::pair{"appKey", &read.AppKey}, std::pair{"cdnHost", &read.CdnHost},
-          std::pair{"testHost", &read.TestHost},
-          std::pair{"privacyPolicyUrl", &read.PrivacyPolicyUrl}}) {
-        const auto it = section->find(key);
-        if (it == section->end() || !it->is_string()) {
-            error = std::string("settings.json: corvel.") + key + ": expected a string";
-            return false;
-        }
-        *field = it->get<std::string>();
-    }
-    if (!ReadDownloadLimits(*section, read, error)) {
+    read.AppKey = section.AppKey;
+    read.CdnHost = section.CdnHost;
+    read.TestHost = section.TestHost;
+    read.PrivacyPolicyUrl = section.PrivacyPolicyUrl;
+    if (!ReadDownloadLimit("maxConfigBytes", section.MaxConfigBytes, read.MaxConfigBytes, error) ||
+        !ReadDownloadLimit("maxAssetBytes", section.MaxAssetBytes, read.MaxAssetBytes, error)) {
         return false;
     }
     if (!IsAppKey(read.AppKey)) {

@@ -8,6 +8,7 @@
 
 #include "platform/engine/Transform.h"
 #include "platform/physics/ExactPredicates.h"
+#include "platform/physics/OutlineMath.h"
 
 namespace Gameplay {
 namespace {
@@ -57,18 +58,17 @@ struct OutlineBounds {
 
 OutlineBounds BoundsOf(const std::vector<Vector2>& points) {
     constexpr float inf = std::numeric_limits<float>::infinity();
-    OutlineBounds bounds{inf, inf, -inf, -inf, true};
+    float minX = inf, minY = inf, maxX = -inf, maxY = -inf;
+    // x - x is 0 for a finite x and NaN otherwise; summing keeps the loop free of branches.
+    float finite = 0.0f;
     for (const Vector2 point : points) {
-        if (!IsFinite(point)) {
-            bounds.Finite = false;
-            return bounds;
-        }
-        bounds.MinX = std::min(bounds.MinX, point.x);
-        bounds.MinY = std::min(bounds.MinY, point.y);
-        bounds.MaxX = std::max(bounds.MaxX, point.x);
-        bounds.MaxY = std::max(bounds.MaxY, point.y);
+        minX = point.x < minX ? point.x : minX;
+        minY = point.y < minY ? point.y : minY;
+        maxX = point.x > maxX ? point.x : maxX;
+        maxY = point.y > maxY ? point.y : maxY;
+        finite += (point.x - point.x) + (point.y - point.y);
     }
-    return bounds;
+    return {minX, minY, maxX, maxY, finite == 0.0f};
 }
 
 bool BoxesDisjoint(const OutlineBounds& a, const OutlineBounds& b) {
@@ -210,6 +210,52 @@ bool OutlinesIntersect(const std::vector<Vector2>& a, const OutlineBounds& bound
     return false;
 }
 
+Engine::OutlineMath::Box BoxOf(const OutlineBounds& bounds) {
+    return {{bounds.MinX, bounds.MinY}, {bounds.MaxX, bounds.MaxY}, bounds.Finite};
+}
+
+// The point test for one point, without building a table of the edges.
+bool ContainsPoint(const std::vector<Vector2>& points, const OutlineBounds& bounds, Vector2 t) {
+    if (!bounds.Finite || !IsFinite(t) ||
+        !(t.y > bounds.MinY && t.y <= bounds.MaxY && t.x > bounds.MinX && t.x <= bounds.MaxX)) {
+        return false;
+    }
+    bool inside = false;
+    for (size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
+        const Vector2 pi = points[i], pj = points[j];
+        if ((pi.y < t.y && pj.y >= t.y) || (pj.y < t.y && pi.y >= t.y)) {
+            const bool rising = pi.y < pj.y;
+            inside ^= Turn(rising ? pi : pj, rising ? pj : pi, t) < 0;
+        }
+    }
+    return inside;
+}
+
+// Whether every vertex of `inner` lies inside `outer` and no edges meet, from how the two
+// boundaries meet: when they have no point in common at all, the boundary of `inner` (a
+// closed curve) lies wholly on one side of the boundary of `outer`, so one vertex answers for
+// all. Only edges that merely lie along each other need every vertex tested.
+bool FullyInside(const std::vector<Vector2>& inner, const OutlineBounds& innerBounds,
+                 const std::vector<Vector2>& outer, const OutlineBounds& outerBounds) {
+    // A vertex outside the outer box, its half-open sides included, is outside the outline.
+    if (!innerBounds.Finite || !outerBounds.Finite ||
+        !(innerBounds.MinX > outerBounds.MinX && innerBounds.MaxX <= outerBounds.MaxX &&
+          innerBounds.MinY > outerBounds.MinY && innerBounds.MaxY <= outerBounds.MaxY)) {
+        return false;
+    }
+    const Engine::OutlineMath::EdgeContact contact =
+        Engine::OutlineMath::ContactOf(inner, BoxOf(innerBounds), outer, BoxOf(outerBounds), false);
+    if (contact.Meet) {
+        return false;
+    }
+    if (!contact.Touch) {
+        return ContainsPoint(outer, outerBounds, inner.front());
+    }
+    const EdgeTable outerEdges(outer);
+    return std::all_of(inner.begin(), inner.end(),
+                       [&](Vector2 point) { return outerEdges.Contains(point); });
+}
+
 }  // namespace
 
 PolygonShape2D::PolygonShape2D(std::vector<Vector2> points) : Points(std::move(points)) {}
@@ -234,14 +280,13 @@ bool PolygonShape2D::IntersectsWith(const PolygonShape2D& shape) const {
 }
 
 bool PolygonShape2D::IsShapeFullyInside(const PolygonShape2D& shape) const {
-    // Both halves are pure, so the cheaper vertex test runs first; the answer is the same.
-    const EdgeTable container(shape.Points);
-    for (Vector2 point : Points) {
-        if (!container.Contains(point)) {
-            return false;
-        }
+    if (Points.size() >= 3 && shape.Points.size() >= 3) {
+        return FullyInside(Points, BoundsOf(Points), shape.Points, BoundsOf(shape.Points));
     }
-    return !OutlinesIntersect(Points, BoundsOf(Points), shape.Points, container.Bounds());
+    // Small shapes meet nothing, so only their vertices count.
+    const EdgeTable container(shape.Points);
+    return std::all_of(Points.begin(), Points.end(),
+                       [&](Vector2 point) { return container.Contains(point); });
 }
 
 bool PolygonShape2D::IsShapeInside(const PolygonShape2D& shape) const {
@@ -249,13 +294,30 @@ bool PolygonShape2D::IsShapeInside(const PolygonShape2D& shape) const {
 }
 
 bool PolygonShape2D::OverlapsWith(const PolygonShape2D& shape) const {
-    const EdgeTable other(shape.Points);
-    if (AnyVertexInside(Points, other)) {
+    const OutlineBounds own = BoundsOf(Points), other = BoundsOf(shape.Points);
+    if (Points.size() >= 3 && shape.Points.size() >= 3 && own.Finite && other.Finite) {
+        // Boxes apart: no vertex of either lies in the other's box, no edges meet.
+        if (BoxesDisjoint(own, other)) {
+            return false;
+        }
+        const Engine::OutlineMath::EdgeContact contact =
+            Engine::OutlineMath::ContactOf(Points, BoxOf(own), shape.Points, BoxOf(other), false);
+        if (contact.Meet) {
+            return true;
+        }
+        if (!contact.Touch) {
+            // Boundaries apart: one holds the other whole or they are apart.
+            return ContainsPoint(shape.Points, other, Points.front()) ||
+                   ContainsPoint(Points, own, shape.Points.front());
+        }
+    }
+    const EdgeTable otherEdges(shape.Points);
+    if (AnyVertexInside(Points, otherEdges)) {
         return true;
     }
-    const EdgeTable own(Points);
-    return AnyVertexInside(shape.Points, own) ||
-           OutlinesIntersect(Points, own.Bounds(), shape.Points, other.Bounds());
+    const EdgeTable ownEdges(Points);
+    return AnyVertexInside(shape.Points, ownEdges) ||
+           OutlinesIntersect(Points, own, shape.Points, other);
 }
 
 bool PolygonShape2D::GetIntersectionPoint(Vector2 l1p1, Vector2 l1p2, Vector2 l2p1, Vector2 l2p2) {

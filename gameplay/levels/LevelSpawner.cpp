@@ -12,6 +12,7 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/SceneLoader.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/tween/Tweens.h"
 #include "services/analytics/AnalyticsController.h"
@@ -70,6 +71,21 @@ void LevelSpawner::OnLevelReturned(const Level& level) {
     _spawnedBags.clear();
     StopAllRoutines();
     StartRoutine(DelayedSpawnLevel(level, SpawnDelay));
+    // The view zooms to the level's size when it spawns, and the bags and items appear:
+    // their rasters are made meanwhile, so that nothing costs the frames they appear in.
+    const float cameraSize = CameraSizeFor(level);
+    Engine::RenderSystem::PrepareCameraSize(cameraSize);
+    Engine::RenderSystem::PrepareTemplate(level.BagPrefab, level.BagRotation.EulerZ(), cameraSize);
+    for (const auto& extra : level.AdditionalBags) {
+        Engine::RenderSystem::PrepareTemplate(extra.BagPrefab, extra.BagRotation.EulerZ(),
+                                              cameraSize);
+    }
+    for (const Level::ItemInfo& entry : level.ItemsToSpawn) {
+        if (entry.Item) {
+            Engine::RenderSystem::PrepareTemplate(entry.Item->Prefab, entry.Rotation.EulerZ(),
+                                                  cameraSize);
+        }
+    }
 }
 
 Engine::Routine LevelSpawner::DelayedSpawnLevel(Level level, float delay) {
@@ -90,10 +106,13 @@ Engine::Routine LevelSpawner::DelayedSpawnLevel(Level level, float delay) {
     OnFinishedSpawningLevel.Invoke(level);
 }
 
+float LevelSpawner::CameraSizeFor(const Level& level) {
+    return level.CameraOrthographicSize * (Main::GameRoot::IsIPhoneX() ? 1.25f : 1.0f);
+}
+
 void LevelSpawner::SetCameraSize(const Level& level) {
     if (Engine::Camera* camera = _mainCamera.Get()) {
-        camera->OrthographicSize =
-            level.CameraOrthographicSize * (Main::GameRoot::IsIPhoneX() ? 1.25f : 1.0f);
+        camera->OrthographicSize = CameraSizeFor(level);
     }
 }
 

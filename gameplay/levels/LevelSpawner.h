@@ -47,6 +47,7 @@ private:
     Engine::Routine SpawnBag(Engine::TemplateRef prefab, Engine::Vector3 position,
                              Engine::Quaternion rotation, bool mainBag, bool animateIn);
     void SpawnItems(const std::vector<Level::ItemInfo>& items);
+    static float CameraSizeFor(const Level& level);
     void SetCameraSize(const Level& level);
     WorldItem* CreateItem(const Level::ItemInfo& entry);
 

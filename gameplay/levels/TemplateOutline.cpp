@@ -38,8 +38,8 @@ const std::vector<Engine::Vector2>& TemplateOutline::Of(const Engine::TemplateRe
             if (component.is_object() && component.contains("type") &&
                 component["type"] == "PolygonCollider2D" && component.contains("Points")) {
                 Engine::LoadContext ctx(templateRef.Path);
-                Engine::FieldTraits<std::vector<Engine::Vector2>>::Load(component["Points"], points,
-                                                                        ctx);
+                Engine::FieldVisitor visitor(component, ctx);
+                visitor.Field("Points", points);
                 error = ctx.Error();
                 break;
             }

@@ -25,6 +25,33 @@ public:
     static Json ReadJson(const std::string& contentPath, std::string& error);
     // Every file under a content folder (recursively) with this extension, sorted by path.
     static std::vector<std::string> List(const std::string& folder, const std::string& extension);
+
+    // A settings section of a content file ({"<section>": {...}}) read into `record` through
+    // its Fields visitor. Keys the record does not name are left to other readers of the
+    // section. False with `error` ("settings.json: applovin.sdkKey: expected a string") at the
+    // first fault; fields read before it keep their new values.
+    template <typename T>
+    static bool ReadSection(const std::string& contentFile, const std::string& section, T& record,
+                            std::string& error) {
+        const Json json = ReadJson(contentFile, error);
+        if (json.is_null()) {
+            return false;
+        }
+        const auto it = json.is_object() ? json.find(section) : json.end();
+        if (it == json.end() || !it->is_object()) {
+            error = contentFile + ": " + section + ": expected an object";
+            return false;
+        }
+        LoadContext ctx(contentFile);
+        ctx.Push(section);
+        FieldVisitor visitor(*it, ctx);
+        record.Fields(visitor);
+        if (ctx.Failed()) {
+            error = ctx.Error();
+            return false;
+        }
+        return true;
+    }
 };
 
 // Records: authored value types with `static constexpr const char* RecordType` and a Fields

@@ -91,6 +91,19 @@ public:
         }
     }
 
+    // A field that must be present: an absent key fails the way a wrong value would
+    // ("expected a string"). Dumps like Field.
+    template <typename T>
+    void Required(std::string_view name, T& value) {
+        if (_source && !_source->contains(name)) {
+            _context->Push(name);
+            FieldTraits<T>::Load(Json(nullptr), value, *_context);
+            _context->Pop();
+            return;
+        }
+        Field(name, value);
+    }
+
     // After loading: reports the first key that no field took (except `ignored`).
     void Finish(std::initializer_list<std::string_view> ignored = {});
 

@@ -1,6 +1,8 @@
 #include "platform/physics/OutlineMath.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 #include "platform/physics/ExactPredicates.h"
 
@@ -16,16 +18,51 @@ bool WithinSegment(Vector2 a, Vector2 b, Vector2 p) {
            p.y <= std::max(a.y, b.y);
 }
 
-bool AnyEdgesTouch(const std::vector<Vector2>& a, const std::vector<Vector2>& b) {
-    for (size_t i = 0, pi = a.size() - 1; i < a.size(); pi = i++) {
-        for (size_t j = 0, pj = b.size() - 1; j < b.size(); pj = j++) {
-            if (SegmentsTouch(a[pi], a[i], b[pj], b[j])) {
-                return true;
+// The sign of a turn, from the inline double-precision test when it is certain.
+int Turn(Vector2 a, Vector2 b, Vector2 c) {
+    const int fast = ExactPredicates::FastOrientation(a, b, c);
+    return fast != 2 ? fast : Orientation(a, b, c);
+}
+
+bool SegmentMissesBox(Vector2 p, Vector2 q, const Box& box) {
+    return std::min(p.x, q.x) > box.Max.x || std::max(p.x, q.x) < box.Min.x ||
+           std::min(p.y, q.y) > box.Max.y || std::max(p.y, q.y) < box.Min.y;
+}
+
+bool SegmentBoxesDisjoint(Vector2 a1, Vector2 a2, Vector2 b1, Vector2 b2) {
+    return std::min(a1.x, a2.x) > std::max(b1.x, b2.x) ||
+           std::min(b1.x, b2.x) > std::max(a1.x, a2.x) ||
+           std::min(a1.y, a2.y) > std::max(b1.y, b2.y) ||
+           std::min(b1.y, b2.y) > std::max(a1.y, a2.y);
+}
+
+// Indices of an outline's edges (edge i runs from point i to the next) that reach a box.
+// Outlines have tens of points, so the list usually stays on the stack.
+class EdgesReaching {
+public:
+    EdgesReaching(const std::vector<Vector2>& outline, const Box& box) {
+        const size_t count = outline.size();
+        if (count > _inline.size()) {
+            _heap.resize(count);
+        }
+        uint32_t* out = Data();
+        for (size_t i = 0; i < count; ++i) {
+            if (!SegmentMissesBox(outline[i], outline[i + 1 == count ? 0 : i + 1], box)) {
+                out[_count++] = static_cast<uint32_t>(i);
             }
         }
     }
-    return false;
-}
+    size_t Count() const { return _count; }
+    uint32_t operator[](size_t k) const { return Data()[k]; }
+
+private:
+    uint32_t* Data() { return _heap.empty() ? _inline.data() : _heap.data(); }
+    const uint32_t* Data() const { return _heap.empty() ? _inline.data() : _heap.data(); }
+
+    std::array<uint32_t, 128> _inline;
+    std::vector<uint32_t> _heap;
+    size_t _count = 0;
+};
 
 }  // namespace
 
@@ -35,6 +72,7 @@ Box BoxOf(const std::vector<Vector2>& outline) {
     }
     Box box{outline.front(), outline.front()};
     for (Vector2 p : outline) {
+        box.Finite = box.Finite && IsFinite(p);
         box.Min = {std::min(box.Min.x, p.x), std::min(box.Min.y, p.y)};
         box.Max = {std::max(box.Max.x, p.x), std::max(box.Max.y, p.y)};
     }
@@ -112,11 +150,52 @@ bool TouchesCircle(const std::vector<Vector2>& outline, Vector2 center, float ra
     return false;
 }
 
+EdgeContact ContactOf(const std::vector<Vector2>& a, const Box& boxA, const std::vector<Vector2>& b,
+                      const Box& boxB, bool untilTouch) {
+    EdgeContact contact;
+    if (a.size() < 3 || b.size() < 3 || !boxA.Finite || !boxB.Finite || !boxA.Touches(boxB)) {
+        return contact;
+    }
+    // Edges can only meet inside both boxes.
+    const Box common{{std::max(boxA.Min.x, boxB.Min.x), std::max(boxA.Min.y, boxB.Min.y)},
+                     {std::min(boxA.Max.x, boxB.Max.x), std::min(boxA.Max.y, boxB.Max.y)}};
+    const EdgesReaching edgesA(a, common), edgesB(b, common);
+    for (size_t i = 0; i < edgesA.Count(); ++i) {
+        const Vector2 p1 = a[edgesA[i]], p2 = a[edgesA[i] + 1 == a.size() ? 0 : edgesA[i] + 1];
+        for (size_t k = 0; k < edgesB.Count(); ++k) {
+            const Vector2 q1 = b[edgesB[k]], q2 = b[edgesB[k] + 1 == b.size() ? 0 : edgesB[k] + 1];
+            if (SegmentBoxesDisjoint(p1, p2, q1, q2)) {
+                continue;
+            }
+            const int o1 = Turn(p1, p2, q1), o2 = Turn(p1, p2, q2);
+            const int o3 = Turn(q1, q2, p1), o4 = Turn(q1, q2, p2);
+            const bool meet =
+                o1 * o2 <= 0 && o3 * o4 <= 0 && !(o1 == 0 && o2 == 0) && !(o3 == 0 && o4 == 0);
+            if (meet) {
+                return {true, true};
+            }
+            if ((o1 == 0 && WithinSegment(p1, p2, q1)) || (o2 == 0 && WithinSegment(p1, p2, q2)) ||
+                (o3 == 0 && WithinSegment(q1, q2, p1)) || (o4 == 0 && WithinSegment(q1, q2, p2))) {
+                contact.Touch = true;
+                if (untilTouch) {
+                    return contact;
+                }
+            }
+        }
+    }
+    return contact;
+}
+
 bool Overlap(const std::vector<Vector2>& a, const std::vector<Vector2>& b) {
-    if (a.size() < 3 || b.size() < 3 || !BoxOf(a).Touches(BoxOf(b))) {
+    return Overlap(a, BoxOf(a), b, BoxOf(b));
+}
+
+bool Overlap(const std::vector<Vector2>& a, const Box& boxA, const std::vector<Vector2>& b,
+             const Box& boxB) {
+    if (a.size() < 3 || b.size() < 3 || !boxA.Finite || !boxB.Finite || !boxA.Touches(boxB)) {
         return false;
     }
-    if (AnyEdgesTouch(a, b)) {
+    if (ContactOf(a, boxA, b, boxB, true).Touch) {
         return true;
     }
     // No boundaries meet, so the outlines are apart or one holds the other whole: one vertex

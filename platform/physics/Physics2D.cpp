@@ -49,7 +49,7 @@ std::vector<PolygonCollider2D*> Physics2D::OverlapCircleAll(Vector2 center, floa
 int Physics2D::OverlapCircle(Vector2 center, float radius, std::vector<PolygonCollider2D*>& results,
                              int maxResults) {
     return Collect(results, maxResults, [&](const PolygonCollider2D* candidate) {
-        return OutlineMath::TouchesCircle(candidate->WorldPoints(), center, radius);
+        return OutlineMath::TouchesCircle(candidate->CachedWorldPoints(), center, radius);
     });
 }
 
@@ -59,16 +59,21 @@ int Physics2D::OverlapCollider(const PolygonCollider2D* collider,
         results.clear();
         return 0;
     }
-    const std::vector<Vector2> outline = collider->WorldPoints();
+    // Kept in the collider until it moves; the boxes turn most candidates away before any
+    // edge is looked at.
+    const std::vector<Vector2>& outline = collider->CachedWorldPoints();
+    const OutlineMath::Box& box = collider->CachedWorldBox();
     return Collect(results, maxResults, [&](const PolygonCollider2D* candidate) {
-        return candidate != collider && OutlineMath::Overlap(outline, candidate->WorldPoints());
+        return candidate != collider && box.Touches(candidate->CachedWorldBox()) &&
+               OutlineMath::Overlap(outline, box, candidate->CachedWorldPoints(),
+                                    candidate->CachedWorldBox());
     });
 }
 
 PolygonCollider2D* Physics2D::OverlapPoint(Vector2 point) {
     std::vector<PolygonCollider2D*> results;
     Collect(results, 1, [&](const PolygonCollider2D* candidate) {
-        return OutlineMath::Contains(candidate->WorldPoints(), point);
+        return OutlineMath::Contains(candidate->CachedWorldPoints(), point);
     });
     return results.empty() ? nullptr : results.front();
 }

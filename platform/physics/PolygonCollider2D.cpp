@@ -1,11 +1,19 @@
 #include "platform/physics/PolygonCollider2D.h"
 
+#include <cstring>
+
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Fields.h"
 #include "platform/engine/Transform.h"
 #include "platform/physics/OutlineMath.h"
 
 namespace Engine {
+namespace {
+
+// The last revision handed out by any collider.
+uint64_t lastRevision = 0;
+
+}  // namespace
 
 LUGORA_REGISTER_COMPONENT(PolygonCollider2D);
 
@@ -25,19 +33,58 @@ std::vector<Vector2> PolygonCollider2D::WorldPoints() const {
 }
 
 bool PolygonCollider2D::OverlapPoint(Vector2 worldPoint) const {
-    return OutlineMath::Contains(WorldPoints(), worldPoint);
+    return OutlineMath::Contains(CachedWorldPoints(), worldPoint);
 }
 
 Engine::Bounds PolygonCollider2D::Bounds() const {
     Vector3 position = GetTransform().Position();
-    std::vector<Vector2> world = WorldPoints();
+    const std::vector<Vector2>& world = CachedWorldPoints();
     if (world.empty()) {
         return {position, {}};
     }
-    OutlineMath::Box box = OutlineMath::BoxOf(world);
+    const OutlineMath::Box& box = CachedWorldBox();
     Vector2 center = (box.Min + box.Max) * 0.5f;
     Vector2 extents = (box.Max - box.Min) * 0.5f;
     return {{center.x, center.y, position.z}, {extents.x, extents.y, 0.0f}};
+}
+
+uint64_t PolygonCollider2D::Revision() const {
+    bool same = _revision != 0 && _offset == Offset && _points.size() == Points.size() &&
+                (Points.empty() ||
+                 std::memcmp(_points.data(), Points.data(), Points.size() * sizeof(Vector2)) == 0);
+    size_t depth = 0;
+    for (const Transform* node = &GetTransform(); same && node; node = node->Parent(), ++depth) {
+        same = depth < _chain.size() && _chain[depth].Node == node &&
+               _chain[depth].Position == node->LocalPosition() &&
+               _chain[depth].Rotation == node->LocalRotation() &&
+               _chain[depth].Scale == node->LocalScale();
+    }
+    if (same && depth == _chain.size()) {
+        return _revision;
+    }
+    _chain.clear();
+    for (const Transform* node = &GetTransform(); node; node = node->Parent()) {
+        _chain.push_back({node, node->LocalPosition(), node->LocalRotation(), node->LocalScale()});
+    }
+    _points = Points;
+    _offset = Offset;
+    _revision = ++lastRevision;
+    return _revision;
+}
+
+const std::vector<Vector2>& PolygonCollider2D::CachedWorldPoints() const {
+    const uint64_t revision = Revision();
+    if (_worldRevision != revision) {
+        _world = WorldPoints();
+        _worldBox = OutlineMath::BoxOf(_world);
+        _worldRevision = revision;
+    }
+    return _world;
+}
+
+const OutlineMath::Box& PolygonCollider2D::CachedWorldBox() const {
+    CachedWorldPoints();
+    return _worldBox;
 }
 
 }  // namespace Engine

@@ -2,12 +2,16 @@
 // (Physics2D) test against. There are no rigid bodies: colliders only answer queries.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
+#include "platform/physics/OutlineMath.h"
 
 namespace Engine {
+
+class Transform;
 
 class PolygonCollider2D : public Component {
 public:
@@ -27,6 +31,33 @@ public:
     // Axis-aligned world box of the outline; its depth is the object's world z (zero
     // extent). A collider without points has empty bounds at its object's position.
     ::Engine::Bounds Bounds() const;
+
+    // A number that changes whenever the world outline may have changed: the object or one of
+    // its parents moved, turned, scaled or changed parent, or the points or the offset
+    // changed. Numbers are never reused, not even by another collider, so (collider, number)
+    // names one outline for callers that keep results between queries.
+    uint64_t Revision() const;
+    // WorldPoints() and their box, kept until the revision changes: the queries run many
+    // times a frame over shapes that mostly stand still.
+    const std::vector<Vector2>& CachedWorldPoints() const;
+    const OutlineMath::Box& CachedWorldBox() const;
+
+private:
+    // One transform of the chain from the object up, as it stood when the revision was taken.
+    struct Link {
+        const Transform* Node;
+        Vector3 Position;
+        Quaternion Rotation;
+        Vector3 Scale;
+    };
+
+    mutable std::vector<Link> _chain;
+    mutable std::vector<Vector2> _points;
+    mutable Vector2 _offset;
+    mutable uint64_t _revision = 0;
+    mutable uint64_t _worldRevision = 0;
+    mutable std::vector<Vector2> _world;
+    mutable OutlineMath::Box _worldBox;
 };
 
 }  // namespace Engine

@@ -44,6 +44,21 @@ Color ToBytes(const Color& c) {
     return {q(c.r), q(c.g), q(c.b), q(c.a)};
 }
 
+// How a sprite in a quad is shown: native pixels (y down from the top-left corner) to screen
+// pixels, kept to 1/4096.
+SpriteTransform ShownTransform(Vector2 native, const Vector2 corners[4]) {
+    const Vector2 across = (corners[2] - corners[3]) / native.x;
+    const Vector2 down = (corners[0] - corners[3]) / native.y;
+    SpriteTransform shown = Quantize(SpriteTransform{across.x, -across.y, down.x, -down.y});
+    if (shown.B == 0.0f && shown.C == 0.0f) {
+        // Upright: a whole number of pixels each way, so that edges end on pixel boundaries
+        // (and an opaque sprite stays opaque).
+        shown.A = std::round(native.x * shown.A) / native.x;
+        shown.D = std::round(native.y * shown.D) / native.y;
+    }
+    return shown;
+}
+
 }  // namespace
 
 ClipRect ClipRect::Intersect(const Rect& other) const {
@@ -212,16 +227,9 @@ void DrawList::AddSprite(const Component* source, int part, const Sprite& sprite
     if (!sprite || !Visible(corners, 4, clip)) {
         return;
     }
-    // Native pixels (y down from the top-left corner) to screen pixels.
     const Vector2 across = (corners[2] - corners[3]) / native.x;
     const Vector2 down = (corners[0] - corners[3]) / native.y;
-    SpriteTransform shown = Quantize(SpriteTransform{across.x, -across.y, down.x, -down.y});
-    if (shown.B == 0.0f && shown.C == 0.0f) {
-        // Upright: a whole number of pixels each way, so that edges end on pixel boundaries
-        // (and an opaque sprite stays opaque).
-        shown.A = std::round(native.x * shown.A) / native.x;
-        shown.D = std::round(native.y * shown.D) / native.y;
-    }
+    const SpriteTransform shown = ShownTransform(native, corners);
     const bool whole = uv == Rect{0.0f, 0.0f, 1.0f, 1.0f};
     const bool still = HoldsStill(source, part, Hash({shown.A, shown.B, shown.C, shown.D}));
     const Rect bounds = Sprite::TransformedBounds(native, shown);
@@ -248,9 +256,21 @@ void DrawList::AddSprite(const Component* source, int part, const Sprite& sprite
             static_cast<float>(Sprite::MaxRasterSize) / std::max(native.x, native.y);
         texture.Transform = SpriteTransform::Scale(
             std::min(still ? Quantize(needed) : Sprite::CoarseScale(needed), largest));
+        texture.Changing = !still;
     }
     const Color drawTint = BakeTint(source, part + 1, texture, tint);
     AddQuad(source, texture, corners, uv, drawTint, clip);
+}
+
+DrawTexture DrawList::HeldTexture(const Sprite& sprite, const Vector2 corners[4],
+                                  const Color& tint) {
+    DrawTexture texture{DrawTexture::Kind::Sprite, sprite};
+    texture.Transform = ShownTransform(sprite.NativeSize(), corners);
+    const Color bytes = ToBytes(tint);
+    if (!(bytes == Color::White())) {
+        texture.Tint = bytes;
+    }
+    return texture;
 }
 
 bool DrawList::AddSlicedSprite(const Component* source, const Sprite& sprite,

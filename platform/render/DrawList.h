@@ -40,6 +40,9 @@ struct DrawTexture {
     std::shared_ptr<const TextImage> Text;
     // Multiplied into the image when it is made, for tints that hold still.
     Color Tint = Color::White();
+    // The way the sprite is shown is changing: a raster of it at a near scale serves as well
+    // (it is stretched into the quad), so that an animation makes few rasters.
+    bool Changing = false;
 };
 
 // An axis-aligned screen rectangle that drawing is limited to.
@@ -91,6 +94,10 @@ public:
     void AddSprite(const Component* source, int part, const Sprite& sprite,
                    const Vector2 corners[4], const Rect& uv, const Color& tint,
                    const ClipRect& clip);
+    // The texture that a sprite shown in this quad is drawn with once the way it is shown has
+    // held still: for making it ahead of time.
+    static DrawTexture HeldTexture(const Sprite& sprite, const Vector2 corners[4],
+                                   const Color& tint);
     // A sliced sprite filling an upright rectangle: `border` is the size of its edges in
     // screen pixels (left, bottom, right, top), `scale` the screen pixels per native pixel of
     // the edges. False when it is not upright, so that the caller draws the nine parts.

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "platform/engine/SceneLoader.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/Renderer.h"
 
@@ -19,6 +20,15 @@ public:
     // Draws into this renderer from now on: every frame, or only those that a screenshot
     // wants (headless runs go as fast as they can). Null: layout only.
     static void Attach(Renderer* renderer, bool everyFrame = true);
+
+    // The main camera is about to show this orthographic size: the rasters of what it will
+    // show are made ahead on a background thread, so that the frame of the change costs no
+    // more than any other. Without a renderer this does nothing.
+    static void PrepareCameraSize(float orthographicSize);
+    // A template's object is about to be shown through the main camera at this orthographic
+    // size, turned by `rotationZ` degrees: the raster of the sprite its root draws, once it
+    // holds still, and an upright one to stand in while it grows in, are made ahead.
+    static void PrepareTemplate(const TemplateRef& prefab, float rotationZ, float orthographicSize);
 
     // Writes the first frame drawn at or after `gameTime` to `file`; a failure is logged.
     static void CaptureAt(std::string file, double gameTime);

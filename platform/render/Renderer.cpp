@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "platform/engine/Log.h"
@@ -80,6 +81,29 @@ bool IsOpaque(const SDL_Surface* surface) {
     return true;
 }
 
+// The image a texture shows: the sprite rasterized (and sliced) or the text, with a tint that
+// holds still multiplied in. Pure, so that it may run on the background thread.
+SurfacePtr MakeImage(const DrawTexture& texture) {
+    SurfacePtr image;
+    if (texture.Type == DrawTexture::Kind::Sprite) {
+        image = texture.Image.Rasterize(texture.Transform);
+        if (image && texture.SlicedWidth > 0) {
+            image = Slice(image.get(), texture.Image.Border(), texture.Transform.A,
+                          texture.SlicedWidth, texture.SlicedHeight, texture.SlicedBorder);
+        }
+    } else if (texture.Text && texture.Text->Surface) {
+        image.reset(SDL_DuplicateSurface(texture.Text->Surface.get()));
+    }
+    if (image && !(texture.Tint == Color::White())) {
+        Multiply(image.get(), texture.Tint);
+    }
+    return image;
+}
+
+// A stand-in may be this much smaller than the scale wanted, which is the coarse ladder's step
+// at or above the scale needed: at most a step and a bit below what is needed.
+constexpr double StandInSmallest = 0.7;
+
 }  // namespace
 
 Renderer::Renderer(SDL_Renderer* target, SDL_Surface* image) : _target(target), _image(image) {}
@@ -98,47 +122,92 @@ void Renderer::OutputSize(int& width, int& height) const {
     SDL_GetRendererOutputSize(_target, &width, &height);
 }
 
-Renderer::Texture* Renderer::Fetch(const DrawTexture& texture) {
+Renderer::Key Renderer::KeyOf(const DrawTexture& texture) {
     auto fixed = [](float v) { return static_cast<std::int64_t>(std::lround(v * 4096.0f)); };
     const SpriteTransform& t = texture.Transform;
     const SpriteBorder& b = texture.SlicedBorder;
-    const Key key{texture.Type == DrawTexture::Kind::Sprite
-                      ? static_cast<std::int64_t>(texture.Image.Id())
-                      : -static_cast<std::int64_t>(texture.Text ? texture.Text->Id : 0),
-                  fixed(t.A),
-                  fixed(t.B),
-                  fixed(t.C),
-                  fixed(t.D),
-                  texture.SlicedWidth,
-                  texture.SlicedHeight,
-                  fixed(b.Left),
-                  fixed(b.Bottom),
-                  fixed(b.Right),
-                  fixed(b.Top),
-                  (std::int64_t{Channel(texture.Tint.r)} << 24) |
-                      (std::int64_t{Channel(texture.Tint.g)} << 16) |
-                      (std::int64_t{Channel(texture.Tint.b)} << 8) |
-                      std::int64_t{Channel(texture.Tint.a)}};
+    return {texture.Type == DrawTexture::Kind::Sprite
+                ? static_cast<std::int64_t>(texture.Image.Id())
+                : -static_cast<std::int64_t>(texture.Text ? texture.Text->Id : 0),
+            fixed(t.A),
+            fixed(t.B),
+            fixed(t.C),
+            fixed(t.D),
+            texture.SlicedWidth,
+            texture.SlicedHeight,
+            fixed(b.Left),
+            fixed(b.Bottom),
+            fixed(b.Right),
+            fixed(b.Top),
+            (std::int64_t{Channel(texture.Tint.r)} << 24) |
+                (std::int64_t{Channel(texture.Tint.g)} << 16) |
+                (std::int64_t{Channel(texture.Tint.b)} << 8) |
+                std::int64_t{Channel(texture.Tint.a)}};
+}
+
+Renderer::Texture* Renderer::Fetch(const DrawTexture& texture) {
+    const Key key = KeyOf(texture);
     if (auto it = _textures.find(key); it != _textures.end()) {
         it->second.LastUsed = _frame;
         return &it->second;
     }
     SurfacePtr image;
-    if (texture.Type == DrawTexture::Kind::Sprite) {
-        image = texture.Image.Rasterize(texture.Transform);
-        if (image && texture.SlicedWidth > 0) {
-            image = Slice(image.get(), texture.Image.Border(), texture.Transform.A,
-                          texture.SlicedWidth, texture.SlicedHeight, texture.SlicedBorder);
+    if (auto pending = _preparing.find(key); pending != _preparing.end()) {
+        image = _worker.Wait(pending->second);
+        _preparedKeys.erase(pending->second);
+        _preparing.erase(pending);
+    } else {
+        if (texture.Changing) {
+            if (Texture* standIn = StandIn(key)) {
+                standIn->LastUsed = _frame;
+                return standIn;
+            }
         }
-    } else if (texture.Text && texture.Text->Surface) {
-        image.reset(SDL_DuplicateSurface(texture.Text->Surface.get()));
+        image = MakeImage(texture);
+        ++_madeWhileDrawing;
     }
     if (!image) {
         return nullptr;
     }
-    if (!(texture.Tint == Color::White())) {
-        Multiply(image.get(), texture.Tint);
+    return &Store(key, std::move(image));
+}
+
+Renderer::Texture* Renderer::StandIn(const Key& key) {
+    // Keys of one sprite are neighbours in the map. Plain upright, unsliced images with the
+    // same tint qualify: the smallest at or above the wanted scale, else the largest a step
+    // below it.
+    Key first{};
+    first[0] = key[0];
+    std::fill(first.begin() + 1, first.end(), std::numeric_limits<std::int64_t>::min());
+    Texture* above = nullptr;
+    Texture* below = nullptr;
+    std::int64_t aboveScale = 0;
+    std::int64_t belowScale = 0;
+    for (auto it = _textures.lower_bound(first); it != _textures.end() && it->first[0] == key[0];
+         ++it) {
+        const Key& k = it->first;
+        const bool plain =
+            k[2] == 0 && k[3] == 0 && k[1] > 0 && k[4] > 0 &&
+            std::all_of(k.begin() + 5, k.begin() + 11, [](std::int64_t v) { return v == 0; }) &&
+            k[11] == key[11];
+        if (!plain) {
+            continue;
+        }
+        const auto scale = std::min(static_cast<double>(k[1]) / static_cast<double>(key[1]),
+                                    static_cast<double>(k[4]) / static_cast<double>(key[4]));
+        if (scale >= 1.0 && (above == nullptr || k[1] < aboveScale)) {
+            above = &it->second;
+            aboveScale = k[1];
+        } else if (scale < 1.0 && scale >= StandInSmallest &&
+                   (below == nullptr || k[1] > belowScale)) {
+            below = &it->second;
+            belowScale = k[1];
+        }
     }
+    return above != nullptr ? above : below;
+}
+
+Renderer::Texture& Renderer::Store(const Key& key, SurfacePtr image) {
     Texture& entry = _textures[key];
     entry.Width = image->w;
     entry.Height = image->h;
@@ -149,7 +218,42 @@ Renderer::Texture* Renderer::Fetch(const DrawTexture& texture) {
         HandleOf(entry);
         entry.Pixels.reset();  // the GPU has it now
     }
-    return &entry;
+    return entry;
+}
+
+void Renderer::Prepare(const DrawList& list) {
+    for (const DrawCommand& command : list.Commands()) {
+        Prepare(command.Texture);
+    }
+}
+
+void Renderer::Prepare(const DrawTexture& texture) {
+    if (texture.Type != DrawTexture::Kind::Sprite || !texture.Image.IsVector()) {
+        return;
+    }
+    const Key key = KeyOf(texture);
+    if (_textures.contains(key) || _preparing.contains(key)) {
+        return;
+    }
+    DrawTexture job = texture;
+    job.Text = nullptr;
+    const std::uint64_t ticket = _worker.Submit([job] { return MakeImage(job); });
+    _preparing[key] = ticket;
+    _preparedKeys[ticket] = key;
+}
+
+void Renderer::AdoptPrepared() {
+    for (auto& [ticket, image] : _worker.TakeFinished()) {
+        auto key = _preparedKeys.find(ticket);
+        if (key == _preparedKeys.end()) {
+            continue;
+        }
+        if (image && !_textures.contains(key->second)) {
+            Store(key->second, std::move(image));
+        }
+        _preparing.erase(key->second);
+        _preparedKeys.erase(key);
+    }
 }
 
 SDL_Texture* Renderer::HandleOf(Texture& texture) {
@@ -291,6 +395,7 @@ bool Renderer::Compose(const DrawList& list) {
 
 void Renderer::Draw(const DrawList& list) {
     ++_frame;
+    AdoptPrepared();
     _composed =
         _image != nullptr && _image->format->format == SDL_PIXELFORMAT_RGBA32 && Compose(list);
     if (!_composed) {

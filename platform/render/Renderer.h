@@ -1,9 +1,11 @@
 // Executes draw lists on an SDL renderer: the window's (accelerated, or software without a
 // GPU) or a software renderer on an image in memory (headless). Sprite rasters and text
 // images become textures, kept while they are in use, with linear filtering and blended
-// alpha. Rectangles go through the renderer's copy (turned and flipped as needed), other
-// shapes through its triangle geometry; on an image in memory, frames made only of upright
-// pixel-for-pixel copies and plain rectangles are composed straight into it.
+// alpha. A sprite whose size is changing is drawn from a raster of it at a near scale when
+// there is one; rasters wanted soon can be made ahead on a background thread. Rectangles go through
+// the renderer's copy (turned and flipped as needed), other shapes through its triangle geometry;
+// on an image in memory, frames made only of upright pixel-for-pixel copies and plain rectangles
+// are composed straight into it.
 #pragma once
 
 #include <SDL.h>
@@ -15,6 +17,7 @@
 
 #include "platform/media/SdlHandles.h"
 #include "platform/render/DrawList.h"
+#include "platform/render/RasterWorker.h"
 
 namespace Engine {
 
@@ -37,7 +40,15 @@ public:
     SurfacePtr ReadPixels(std::string& error) const;
     bool SavePng(const std::string& file, std::string& error) const;
 
+    // Starts making, on the background thread, the sprite rasters of this list that are not
+    // made yet (a list built for how the screen will look in a few frames).
+    void Prepare(const DrawList& list);
+    // The same for one sprite texture.
+    void Prepare(const DrawTexture& texture);
+
     size_t TextureCount() const { return _textures.size(); }
+    // Rasters and text images made while drawing (not ahead), since the renderer was made.
+    size_t ImagesMadeWhileDrawing() const { return _madeWhileDrawing; }
     // Whether the last frame was composed straight into the image.
     bool LastFrameComposed() const { return _composed; }
 
@@ -68,7 +79,12 @@ private:
         float VBottom = 1.0f;
     };
 
+    static Key KeyOf(const DrawTexture& texture);
     Texture* Fetch(const DrawTexture& texture);
+    // A texture of the same sprite at a near scale, for a sprite whose size is changing.
+    Texture* StandIn(const Key& key);
+    Texture& Store(const Key& key, SurfacePtr image);
+    void AdoptPrepared();
     SDL_Texture* HandleOf(Texture& texture);
     static Placement Place(const DrawList& list, const DrawCommand& command);
     static SDL_Rect SourceRect(const Placement& place, const Texture& texture);
@@ -83,10 +99,15 @@ private:
     SDL_Renderer* _target;
     SDL_Surface* _image;
     std::map<Key, Texture> _textures;
+    std::map<Key, std::uint64_t> _preparing;  // tickets of the worker's jobs
+    std::map<std::uint64_t, Key> _preparedKeys;
+    size_t _madeWhileDrawing = 0;
     std::uint64_t _frame = 0;
     bool _clipping = false;
     SDL_Rect _clip{};
     bool _composed = false;
+    // Last, so that it stops before anything its jobs' results would go into.
+    RasterWorker _worker;
 };
 
 }  // namespace Engine

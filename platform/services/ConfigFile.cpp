@@ -4,6 +4,21 @@
 #include "platform/engine/Log.h"
 
 namespace Engine::Services {
+namespace {
+
+// One key through the engine's field rules; a mistyped value is an error line and the default.
+template <typename T>
+T Read(const Json& section, const std::string& key, T value) {
+    LoadContext ctx("setting");
+    FieldVisitor visitor(section, ctx);
+    visitor.Field(key, value);
+    if (ctx.Failed()) {
+        Log::Error(ctx.Error());
+    }
+    return value;
+}
+
+}  // namespace
 
 Json ConfigFile::Section(const std::string& contentFile, const std::string& section) {
     std::string error;
@@ -25,28 +40,12 @@ Json ConfigFile::Section(const std::string& contentFile, const std::string& sect
 }
 
 double ConfigFile::Number(const Json& section, const std::string& key, double defaultValue) {
-    auto it = section.find(key);
-    if (it == section.end()) {
-        return defaultValue;
-    }
-    if (!it->is_number()) {
-        Log::Error("setting " + key + ": expected a number");
-        return defaultValue;
-    }
-    return it->get<double>();
+    return Read(section, key, defaultValue);
 }
 
 std::string ConfigFile::Text(const Json& section, const std::string& key,
                              const std::string& defaultValue) {
-    auto it = section.find(key);
-    if (it == section.end()) {
-        return defaultValue;
-    }
-    if (!it->is_string()) {
-        Log::Error("setting " + key + ": expected a string");
-        return defaultValue;
-    }
-    return it->get<std::string>();
+    return Read(section, key, defaultValue);
 }
 
 }  // namespace Engine::Services

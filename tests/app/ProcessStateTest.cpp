@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/GameRoot.h"
 #include "gameplay/levels/TemplateOutline.h"
 #include "localization/LocalizationSystem.h"
 #include "platform/engine/Content.h"
@@ -158,6 +159,8 @@ std::vector<Owner> Owners(const std::filesystem::path& own) {
              Content::SetRoot("content");
              return cleared;
          }},
+        {"Main.GameRoot", [] { Main::GameRoot::InGDPRCountry = false; },
+         [] { return Main::GameRoot::InGDPRCountry; }},
         {"Localization.LocalizationSystem",
          [own] {
              Content::SetRoot(own);

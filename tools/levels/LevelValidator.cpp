@@ -572,7 +572,10 @@ std::vector<std::string> LevelValidator::CheckContent() {
     for (const std::string& path : Engine::Content::List("Levels", ".json")) {
         std::string error;
         Engine::Json json = Engine::Content::ReadJson(path, error);
-        const std::string type = json.is_object() ? json.value("type", "") : "";
+        // value() would throw on a "type" that is not text.
+        const auto typeIt = json.is_object() ? json.find("type") : json.end();
+        const std::string type =
+            typeIt != json.end() && typeIt->is_string() ? typeIt->get<std::string>() : "";
         if (type == Level::RecordType) {
             if (const Level* level = LoadRecord<Level>(path, problems)) {
                 levels.emplace_back(path, level);

@@ -22,6 +22,12 @@ struct LocalTransform {
     }
 };
 
+// A text member, or `fallback` when it is absent or not text (value() would throw then).
+std::string TextOr(const Engine::Json& object, const char* key, const std::string& fallback) {
+    const auto it = object.is_object() ? object.find(key) : object.end();
+    return it != object.end() && it->is_string() ? it->get<std::string>() : fallback;
+}
+
 bool ReadTransform(const Engine::Json& object, LocalTransform& out, Engine::LoadContext& ctx) {
     if (!object.contains("transform")) {
         return true;
@@ -55,22 +61,16 @@ bool ReadOutline(const Engine::Json& object, std::vector<Engine::Vector2>& point
     const Engine::Json& components = object["components"];
     for (size_t i = 0; i < components.size(); ++i) {
         const Engine::Json& component = components[i];
-        if (!component.is_object() || component.value("type", "") != "PolygonCollider2D") {
+        // Compared as JSON: value() would throw on a "type" that is not text.
+        if (!component.is_object() || !component.contains("type") ||
+            component["type"] != "PolygonCollider2D") {
             continue;
         }
         ctx.Push("components");
         ctx.PushIndex(i);
-        if (component.contains("Points")) {
-            ctx.Push("Points");
-            Engine::FieldTraits<std::vector<Engine::Vector2>>::Load(component["Points"], points,
-                                                                    ctx);
-            ctx.Pop();
-        }
-        if (component.contains("Offset")) {
-            ctx.Push("Offset");
-            Engine::FieldTraits<Engine::Vector2>::Load(component["Offset"], offset, ctx);
-            ctx.Pop();
-        }
+        Engine::FieldVisitor visitor(component, ctx);
+        visitor.Field("Points", points);
+        visitor.Field("Offset", offset);
         ctx.Pop();
         ctx.Pop();
         return true;
@@ -123,7 +123,7 @@ bool TemplateShapes::Read(const std::string& templatePath, TemplateShapes& out,
         return false;
     }
     Engine::LoadContext ctx(templatePath);
-    out.Tag = document->value("tag", "Untagged");
+    out.Tag = TextOr(*document, "tag", "Untagged");
     LocalTransform root;
     ReadTransform(*document, root, ctx);
     out.Scale = root.Scale;
@@ -131,7 +131,7 @@ bool TemplateShapes::Read(const std::string& templatePath, TemplateShapes& out,
     ReadOutline(*document, out.Outline, rootOffset, ctx);
     if (document->contains("components") && (*document)["components"].is_array()) {
         for (const Engine::Json& component : (*document)["components"]) {
-            std::string type = component.is_object() ? component.value("type", "") : "";
+            std::string type = TextOr(component, "type", "");
             out.ComponentTypes.push_back(type);
             if (type == "SpriteRenderer" && component.contains("Sprite") &&
                 component["Sprite"].is_string()) {

@@ -149,3 +149,52 @@ TEST(ExactPredicates, PhysicsSegmentAndPointTestsAgreeWithExactArithmetic) {
         EXPECT_EQ(Engine::OutlineMath::Contains(triangle, onEdge), leftOfEdge) << "round " << round;
     }
 }
+
+namespace {
+
+// Small random outlines on a coarse grid, so that shared vertices, collinear and touching
+// edges, boxes that only touch and outlines inside one another all come up often.
+std::vector<Vector2> GridOutline(std::mt19937& rng, float dx, float dy) {
+    std::uniform_int_distribution<int> coordinate(-3, 3), count(3, 8);
+    std::vector<Vector2> outline;
+    for (int i = count(rng); i > 0; --i) {
+        outline.push_back({static_cast<float>(coordinate(rng)) * 0.5f + dx,
+                           static_cast<float>(coordinate(rng)) * 0.5f + dy});
+    }
+    return outline;
+}
+
+// Every edge pair, then one vertex each way: the overlap rule without any pruning.
+bool PlainOverlap(const std::vector<Vector2>& a, const std::vector<Vector2>& b) {
+    for (size_t i = 0; i < a.size(); ++i) {
+        for (size_t k = 0; k < b.size(); ++k) {
+            if (Engine::OutlineMath::SegmentsTouch(a[i], a[(i + 1) % a.size()], b[k],
+                                                   b[(k + 1) % b.size()])) {
+                return true;
+            }
+        }
+    }
+    return Engine::OutlineMath::Contains(b, a.front()) ||
+           Engine::OutlineMath::Contains(a, b.front());
+}
+
+}  // namespace
+
+// The overlap test pairs only edges that reach both boxes; on random outlines that must change
+// no answer.
+TEST(ExactPredicates, PrunedOverlapAnswersAsThePlainEdgeByEdgeRule) {
+    std::mt19937 rng(5);
+    std::uniform_int_distribution<int> shift(-4, 4);
+    int overlapping = 0;
+    for (int round = 0; round < 20000; ++round) {
+        const std::vector<Vector2> a = GridOutline(rng, 0.0f, 0.0f);
+        const std::vector<Vector2> b = GridOutline(rng, static_cast<float>(shift(rng)) * 0.5f,
+                                                   static_cast<float>(shift(rng)) * 0.5f);
+        const bool plain = PlainOverlap(a, b);
+        ASSERT_EQ(Engine::OutlineMath::Overlap(a, b), plain) << "round " << round;
+        ASSERT_EQ(Engine::OutlineMath::Overlap(b, a), plain) << "round " << round;
+        overlapping += plain;
+    }
+    EXPECT_GT(overlapping, 2000);
+    EXPECT_LT(overlapping, 18000);
+}

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
 
 #include "platform/engine/SceneLoader.h"
 #include "platform/physics/PolygonCollider2D.h"
@@ -101,4 +103,67 @@ TEST_F(PolygonCollider, IsRegisteredAndLoadsItsOutlineFromContent) {
     EXPECT_EQ(collider->TypeName(), "PolygonCollider2D");
     EXPECT_EQ(collider->Points, (std::vector<Vector2>{{0, 0}, {2, 0}, {2, 1}}));
     EXPECT_EQ(collider->Offset, Vector2(0.5f, -1));
+}
+
+// The world outline is kept between queries; every change that can move it must show in the
+// revision, and the kept outline must then be the fresh one.
+TEST_F(PolygonCollider, KeptWorldOutlineFollowsEveryChangeThatMovesIt) {
+    GameObject* parent = GameObject::Create("Bag");
+    PolygonCollider2D* collider = Square("Item", {1, 0}, 1, parent);
+    GameObject* otherParent = GameObject::Create("Other bag");
+    otherParent->GetTransform().SetLocalPosition({0, 5, 0});
+    struct Case {
+        const char* Change;
+        std::function<void()> Apply;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [] {}},
+        {"the object moves",
+         [&] {
+             collider->GetTransform().SetLocalPosition({2, 0, 0});
+         }},
+        {"the object turns", [&] { collider->GetTransform().SetLocalEulerZ(30); }},
+        {"the object scales",
+         [&] {
+             collider->GetTransform().SetLocalScale({2, 1, 1});
+         }},
+        {"the parent moves",
+         [&] {
+             parent->GetTransform().SetLocalPosition({0, 1, 0});
+         }},
+        {"the parent turns", [&] { parent->GetTransform().SetLocalEulerZ(90); }},
+        {"the parent scales",
+         [&] {
+             parent->GetTransform().SetLocalScale({1, 3, 1});
+         }},
+        {"another parent",
+         [&] { collider->GetTransform().SetParent(&otherParent->GetTransform()); }},
+        {"the offset",
+         [&] {
+             collider->Offset = {0.5f, 0};
+         }},
+        {"a point edited in place", [&] { collider->Points[1].x += 0.25f; }},
+        {"the points replaced, same count",
+         [&] {
+             collider->Points = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+         }},
+        {"a point added",
+         [&] {
+             collider->Points.push_back({-1.5f, 0});
+         }},
+    };
+    for (const Case& c : cases) {
+        const uint64_t before = collider->Revision();
+        c.Apply();
+        const bool changed = std::string(c.Change) != "nothing";
+        EXPECT_EQ(collider->Revision() != before, changed) << c.Change;
+        EXPECT_EQ(collider->Revision(), collider->Revision()) << c.Change << ": stable";
+        ExpectPoints(collider->CachedWorldPoints(), collider->WorldPoints());
+        const OutlineMath::Box box = OutlineMath::BoxOf(collider->WorldPoints());
+        EXPECT_EQ(collider->CachedWorldBox().Min, box.Min) << c.Change;
+        EXPECT_EQ(collider->CachedWorldBox().Max, box.Max) << c.Change;
+    }
+    // Revisions are never handed out twice, not even to another collider.
+    PolygonCollider2D* other = Square("Other", {1, 0}, 1, parent);
+    EXPECT_NE(other->Revision(), collider->Revision());
 }

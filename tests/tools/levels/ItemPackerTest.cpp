@@ -120,3 +120,16 @@ TEST_F(Packer, NamesWhatDoesNotFit) {
               std::string::npos)
         << error;
 }
+
+TEST(TemplateShapesRead, AComponentTypeThatIsNotTextIsSkippedInsteadOfThrowing) {
+    Testing::ContentFolder folder;
+    folder.Write("templates/Odd.json", R"({"name": "Odd", "components": [
+        {"type": 7},
+        {"type": "PolygonCollider2D", "Points": [[0, 0], [1, 0], [0, 1]]}]})");
+    folder.Use();
+    TemplateShapes shapes;
+    std::string error;
+    EXPECT_TRUE(TemplateShapes::Read("templates/Odd.json", shapes, error)) << error;
+    EXPECT_EQ(shapes.Outline.size(), 3u);
+    Engine::Content::SetRoot(LUGORA_SOURCE_DIR "/content");
+}

@@ -65,6 +65,21 @@ Engine::Routine LoadAfter(float seconds, AdsUnits unit) {
     Load(unit);
 }
 
+// The "applovin" section of settings.json: the account's unit ids and key, all required.
+struct AccountSettings {
+    std::string InterstitialUnitId;
+    std::string RewardedUnitId;
+    std::string BannerUnitId;
+    std::string SdkKey;
+
+    void Fields(Engine::FieldVisitor& v) {
+        v.Required("interstitialUnitId", InterstitialUnitId);
+        v.Required("rewardedUnitId", RewardedUnitId);
+        v.Required("bannerUnitId", BannerUnitId);
+        v.Required("sdkKey", SdkKey);
+    }
+};
+
 bool IsUnitId(const std::string& id) {
     return id.size() == 16 && std::all_of(id.begin(), id.end(), [](char c) {
                return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
@@ -112,38 +127,27 @@ const std::string& AdsNetworkApplovinMaxSdk::AdUnitIdentifier(AdsUnits unit) {
 }
 
 bool AdsNetworkApplovinMaxSdk::LoadSettings(std::string& error) {
-    const Engine::Json json = Engine::Content::ReadJson("settings.json", error);
-    if (json.is_null()) {
+    AccountSettings account;
+    if (!Engine::Content::ReadSection("settings.json", "applovin", account, error)) {
         return false;
     }
-    const auto section = json.find("applovin");
-    if (section == json.end() || !section->is_object()) {
-        error = "settings.json: applovin: expected an object";
-        return false;
-    }
-    std::string values[4];
-    const char* keys[4] = {"interstitialUnitId", "rewardedUnitId", "bannerUnitId", "sdkKey"};
-    for (int i = 0; i < 4; ++i) {
-        const auto it = section->find(keys[i]);
-        if (it == section->end() || !it->is_string()) {
-            error = std::string("settings.json: applovin.") + keys[i] + ": expected a string";
-            return false;
-        }
-        values[i] = it->get<std::string>();
-        if (i < 3 && !IsUnitId(values[i])) {
-            error = std::string("settings.json: applovin.") + keys[i] +
+    for (auto [key, id] : {std::pair{"interstitialUnitId", &account.InterstitialUnitId},
+                           std::pair{"rewardedUnitId", &account.RewardedUnitId},
+                           std::pair{"bannerUnitId", &account.BannerUnitId}}) {
+        if (!IsUnitId(*id)) {
+            error = std::string("settings.json: applovin.") + key +
                     ": expected 16 lowercase hexadecimal characters";
             return false;
         }
     }
-    if (!IsSdkKey(values[3])) {
+    if (!IsSdkKey(account.SdkKey)) {
         error = "settings.json: applovin.sdkKey: expected 86 letters, digits, \"-\" or \"_\"";
         return false;
     }
-    SetIdForAdUnit(AdsUnits::Interstitial, values[0]);
-    SetIdForAdUnit(AdsUnits::Rewarded, values[1]);
-    SetIdForAdUnit(AdsUnits::Banner, values[2]);
-    OverrideSdkKey(values[3]);
+    SetIdForAdUnit(AdsUnits::Interstitial, account.InterstitialUnitId);
+    SetIdForAdUnit(AdsUnits::Rewarded, account.RewardedUnitId);
+    SetIdForAdUnit(AdsUnits::Banner, account.BannerUnitId);
+    OverrideSdkKey(account.SdkKey);
     Ids().fromSettings = true;
     return true;
 }
