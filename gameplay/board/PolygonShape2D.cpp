@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -56,19 +57,50 @@ struct OutlineBounds {
     bool Finite;
 };
 
+// Four floats in one register (SSE on desktops, NEON on phones), through the compiler's vector
+// types.
+typedef float Float4 __attribute__((vector_size(16)));
+
 OutlineBounds BoundsOf(const std::vector<Vector2>& points) {
+    static_assert(sizeof(Vector2) == 2 * sizeof(float), "points are packed x, y pairs");
     constexpr float inf = std::numeric_limits<float>::infinity();
-    float minX = inf, minY = inf, maxX = -inf, maxY = -inf;
-    // x - x is 0 for a finite x and NaN otherwise; summing keeps the loop free of branches.
-    float finite = 0.0f;
-    for (const Vector2 point : points) {
-        minX = point.x < minX ? point.x : minX;
-        minY = point.y < minY ? point.y : minY;
-        maxX = point.x > maxX ? point.x : maxX;
-        maxY = point.y > maxY ? point.y : maxY;
-        finite += (point.x - point.x) + (point.y - point.y);
+    // The coordinates as one run x0 y0 x1 y1 ..., two points at a time; x - x is 0 for a
+    // finite x and NaN otherwise, which keeps the finiteness test free of branches too.
+    const float* values = reinterpret_cast<const float*>(points.data());
+    const size_t count = 2 * points.size();
+    Float4 low = {inf, inf, inf, inf}, high = {-inf, -inf, -inf, -inf}, nan = {};
+    // Two independent running bounds, so that each comparison need not wait for the last.
+    Float4 low2 = low, high2 = high, nan2 = nan;
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        Float4 v, w;
+        std::memcpy(&v, values + i, sizeof v);
+        std::memcpy(&w, values + i + 4, sizeof w);
+        low = v < low ? v : low;
+        high = v > high ? v : high;
+        nan += v - v;
+        low2 = w < low2 ? w : low2;
+        high2 = w > high2 ? w : high2;
+        nan2 += w - w;
     }
-    return {minX, minY, maxX, maxY, finite == 0.0f};
+    low = low2 < low ? low2 : low;
+    high = high2 > high ? high2 : high;
+    nan += nan2;
+    for (; i + 4 <= count; i += 4) {
+        Float4 v;
+        std::memcpy(&v, values + i, sizeof v);
+        low = v < low ? v : low;
+        high = v > high ? v : high;
+        nan += v - v;
+    }
+    if (i < count) {  // the last point of an odd count
+        const Float4 v = {values[i], values[i + 1], values[i], values[i + 1]};
+        low = v < low ? v : low;
+        high = v > high ? v : high;
+        nan += v - v;
+    }
+    return {std::min(low[0], low[2]), std::min(low[1], low[3]), std::max(high[0], high[2]),
+            std::max(high[1], high[3]), nan[0] + nan[1] + nan[2] + nan[3] == 0.0f};
 }
 
 bool BoxesDisjoint(const OutlineBounds& a, const OutlineBounds& b) {

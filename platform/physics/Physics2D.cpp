@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "platform/engine/Scene.h"
+#include "platform/engine/GameObject.h"
 #include "platform/physics/OutlineMath.h"
 
 namespace Engine {
@@ -27,8 +27,13 @@ int Collect(std::vector<PolygonCollider2D*>& results, int maxResults, const Test
     if (maxResults <= 0) {
         return 0;
     }
-    for (PolygonCollider2D* candidate : Scene::Active().FindObjectsOfType<PolygonCollider2D>()) {
-        if (!BeingDestroyed(candidate->GetGameObject()) && test(candidate)) {
+    // The colliders that exist, in the scene's order; those taking part are what the scene
+    // would list as active and enabled.
+    const std::vector<PolygonCollider2D*>& colliders = PolygonCollider2D::All();
+    for (size_t i = 0; i < colliders.size(); ++i) {
+        PolygonCollider2D* candidate = colliders[i];
+        if (candidate->IsActiveAndEnabled() && !BeingDestroyed(candidate->GetGameObject()) &&
+            test(candidate)) {
             results.push_back(candidate);
             if (static_cast<int>(results.size()) == maxResults) {
                 break;

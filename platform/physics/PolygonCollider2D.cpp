@@ -1,5 +1,6 @@
 #include "platform/physics/PolygonCollider2D.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/engine/ComponentRegistry.h"
@@ -13,7 +14,26 @@ namespace {
 // The last revision handed out by any collider.
 uint64_t lastRevision = 0;
 
+// Never destroyed: colliders of the class-wide scene outlive every other static at exit.
+std::vector<PolygonCollider2D*>& Living() {
+    static auto* colliders = new std::vector<PolygonCollider2D*>();
+    return *colliders;
+}
+
 }  // namespace
+
+PolygonCollider2D::PolygonCollider2D() {
+    Living().push_back(this);
+}
+
+PolygonCollider2D::~PolygonCollider2D() {
+    std::vector<PolygonCollider2D*>& living = Living();
+    living.erase(std::find(living.begin(), living.end(), this));
+}
+
+const std::vector<PolygonCollider2D*>& PolygonCollider2D::All() {
+    return Living();
+}
 
 LUGORA_REGISTER_COMPONENT(PolygonCollider2D);
 

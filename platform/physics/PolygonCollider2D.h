@@ -20,6 +20,15 @@ public:
     // Shift of the outline within the object, in local space.
     Vector2 Offset;
 
+    PolygonCollider2D();
+    ~PolygonCollider2D() override;
+    PolygonCollider2D(const PolygonCollider2D&) = delete;
+    PolygonCollider2D& operator=(const PolygonCollider2D&) = delete;
+
+    // Every collider that exists, in creation order (the scene's order), whether or not it
+    // takes part in queries: the queries walk this instead of every component of the scene.
+    static const std::vector<PolygonCollider2D*>& All();
+
     void Fields(FieldVisitor& v) override;
 
     // The outline in world space: the offset, then the scale, rotation and position of the

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -122,6 +123,14 @@ TEST_F(StartUp, AFirstRunInAConsentRegionOpensTheWindowWithoutRecordingConsent) 
     EXPECT_FALSE(MaxSdk::HasUserConsent());
     EXPECT_FALSE(Engine::Prefs::HasKey("lugora_shown_gdpr"));
     EXPECT_TRUE(Engine::Max::MaxCrossPromo::IsInitialized());
+    // The game's answer comes before the ad adapter's own start-up handler.
+    const auto messages = log.Messages();
+    const auto region = std::find(messages.begin(), messages.end(), "GDPR Country");
+    const auto adapter =
+        std::find(messages.begin(), messages.end(),
+                  std::string(corvel::CorvelSettings::LoggerPrefix) + " INITIALIZING MAX SDK");
+    EXPECT_LT(region, adapter);
+    EXPECT_NE(adapter, messages.end());
 }
 
 TEST_F(StartUp, OutsideConsentRegionsNoWindowOpensAndPrivacyControlsHideFromTheirNextEnable) {

@@ -175,6 +175,16 @@ TEST_F(ShippedScreens, EveryLabelFitsItsRectangleInEveryLanguage) {
     for (UICanvas* canvas : AllCanvases()) {
         canvas->GetGameObject()->SetActive(true);
     }
+    // The consent window with every page, and the privacy reminders, are screens too.
+    for (const char* path :
+         {"GDPRCanvas/GDPRView", "GDPRCanvas/GDPRView/Window/Pages/Welcome",
+          "GDPRCanvas/GDPRView/Window/Pages/About", "GDPRCanvas/GDPRView/Window/Pages/Choices",
+          "GDPRCanvas/GDPRView/Window/Pages/Declined", "MasterCanvas/Home/GdprMessage/Message",
+          "MasterCanvas/Gameplay/GdprMessage/Message"}) {
+        Engine::GameObject* object = Engine::Scene::Active().Find(path);
+        ASSERT_NE(object, nullptr) << path;
+        object->SetActive(true);
+    }
     auto texts = Engine::Scene::Active().FindObjectsOfType<Engine::Text>();
     ASSERT_GT(texts.size(), 10u);
     // Labels that grow in from nothing (the level-completed caption) are measured at their

@@ -7,8 +7,10 @@
 #include "menu/gdpr/GDPRPages.h"
 #include "menu/gdpr/GDPRToggle.h"
 #include "platform/engine/Scene.h"
+#include "platform/render/Image.h"
 #include "platform/render/RectTransform.h"
 #include "tests/support/LaunchFixture.h"
+#include "ui/UIButton.h"
 #include "ui/UIMasterCanvas.h"
 
 using Engine::Max::MaxSdk;
@@ -191,6 +193,22 @@ TEST_F(ConsentWindow, RemindersMoveForTallAndSquarerScreens) {
         EXPECT_FLOAT_EQ(y("MasterCanvas/Home/GdprMessage/Message"), c.HomeY);
         EXPECT_FLOAT_EQ(y("MasterCanvas/Gameplay/GdprMessage/Message"), c.GameplayY);
     }
+}
+
+TEST_F(ConsentWindow, TheSettingsPrivacyControlOpensTheWindowWithItsCloseControl) {
+    ReturningPlayer(true, 1);
+    Main::Game::PopupsCanvas()->Show("Settings");
+    RunSeconds(1.0);
+    Engine::GameObject* privacy =
+        Engine::Scene::Active().Find("PopupsCanvas/Settings/Panel/Privacy");
+    ASSERT_NE(privacy, nullptr);
+    ASSERT_TRUE(privacy->ActiveInHierarchy());
+    privacy->GetComponent<Gameplay::UI::UIButton>()->HandleButtonClick();
+    RunSeconds(0.5);
+    ASSERT_TRUE(ViewOpen());
+    EXPECT_EQ(View().Pages()->Current(), 0);
+    EXPECT_TRUE(View().CloseButtonVisible());
+    EXPECT_EQ(View().Background()->Color, (Engine::Color{0, 0, 0, 0.5f}));
 }
 
 }  // namespace

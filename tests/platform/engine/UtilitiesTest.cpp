@@ -10,6 +10,7 @@
 #include "platform/engine/Event.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/engine/Random.h"
 
 using namespace Engine;
@@ -196,4 +197,29 @@ TEST(Math, EulerZRoundTripsInTheZeroTo360Range) {
     EXPECT_NEAR(rotated.x, 0.0f, 1e-6f);
     EXPECT_NEAR(rotated.y, 1.0f, 1e-6f);
     EXPECT_NEAR(Mathf::DeltaAngle(350.0f, 10.0f), 20.0f, 1e-4f);
+}
+
+TEST(ProcessStateOrder, ObjectsResetFirstThenTheSdkThenTheRestEachByName) {
+    std::vector<std::string> order;
+    auto note = [&order](std::string name) { return [&order, name] { order.push_back(name); }; };
+    // Registered out of order on purpose; a second registration of a name replaces the first.
+    ProcessState::Register(StateScope::Process, "Test.B", note("never"));
+    ProcessState::Register(StateScope::Process, "Test.B", note("process B"));
+    ProcessState::Register(StateScope::Process, "Test.A", note("process A"));
+    ProcessState::Register(StateScope::Sdk, "Test.Sdk", note("sdk"));
+    ProcessState::Register(StateScope::Objects, "Test.Objects", note("objects"));
+
+    ProcessState::ResetAll();
+    EXPECT_EQ(order, (std::vector<std::string>{"objects", "sdk", "process A", "process B"}));
+
+    order.clear();
+    ProcessState::Reset(StateScope::Sdk);
+    EXPECT_EQ(order, (std::vector<std::string>{"sdk"}));
+
+    // The test's owners go quiet again for the tests after this one.
+    for (const char* name : {"Test.A", "Test.B"}) {
+        ProcessState::Register(StateScope::Process, name, [] {});
+    }
+    ProcessState::Register(StateScope::Sdk, "Test.Sdk", [] {});
+    ProcessState::Register(StateScope::Objects, "Test.Objects", [] {});
 }
