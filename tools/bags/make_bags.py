@@ -113,14 +113,20 @@ def open_case(name, canvas, case, lining_spec, colours):
                          stroke_linejoin="round"))
     parts.append(rounded(lx + lining_r * 0.6 + 4, ly + 5, lw - lining_r * 1.2 - 8, 9, 4.5,
                          fill=edge, fill_opacity="0.7"))
-    # The carry handle, lying flat against the front edge.
+    # The carry handle, lying flat against the front edge; a case without room below it (the
+    # vanity case) carries its handle on top of the lid instead.
     hw = min(round(w * 0.3), 130)
     hx = x0 + (w - hw) / 2
-    hy = y0 + h - 4
+    if ch - h - EDGE >= 24:
+        hy = y0 + h - 4
+        rivets = hy + 4
+    else:
+        hy = 3
+        rivets = hy + 14
     parts.append(rounded(hx, hy, hw, 20, 10, fill=light, stroke=dark, stroke_width="6",
                          stroke_linejoin="round"))
     for cx in (hx + 12, hx + hw - 12):
-        parts.append(f'  <circle cx="{cx:g}" cy="{hy + 4:g}" r="5" fill="{dark}"/>')
+        parts.append(f'  <circle cx="{cx:g}" cy="{rivets:g}" r="5" fill="{dark}"/>')
     parts.append("</svg>")
     return "\n".join(parts) + "\n", lid_h
 
