@@ -261,14 +261,14 @@ bool AutoPlayer::PlanNextDrag() {
         return false;
     }
 
-    _attempts = _lastItem.Get() == next ? _attempts + 1 : 0;
-    _lastItem = next;
+    // Drops of this item so far that left it unpacked.
+    const int attempts = _lastItem.Get() == next ? _attempts + 1 : 0;
     const Vector2 position = next->GetTransform().Position().XY();
     std::optional<Vector2> place;
-    if (!next->LastMinute && _attempts == 0) {
+    if (!next->LastMinute && attempts == 0) {
         place = next->FinishPosition.XY();
-    } else if (_attempts < MostAttempts) {
-        place = FreePlace(*next, next->LastMinute ? _attempts : _attempts - 1);
+    } else if (attempts < MostAttempts) {
+        place = FreePlace(*next, next->LastMinute ? attempts : attempts - 1);
     }
     if (place) {
         // The item keeps its offset from the pointer while it is carried.
@@ -276,8 +276,10 @@ bool AutoPlayer::PlanNextDrag() {
     } else if (BinCenter() && !play->CurrentLevel().DustBinDisabled) {
         QueueDrag(*from, *from, true);
     } else {
-        return false;
+        return false;  // nowhere to put it: the run ends as stuck
     }
+    _lastItem = next;
+    _attempts = attempts;
     return true;
 }
 

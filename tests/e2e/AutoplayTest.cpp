@@ -40,7 +40,22 @@ std::vector<int> FinishedLines(const std::string& stdoutText) {
     return levels;
 }
 
-class Autoplay : public ProgramTest {};
+class Autoplay : public ProgramTest {
+protected:
+    // A copy of the shipped content whose first level is `level`.
+    std::filesystem::path ContentWithFirstLevel(Json level) const {
+        const auto content = Work() / "content";
+        std::filesystem::copy(ShippedContent, content, std::filesystem::copy_options::recursive);
+        level["LevelIndex"] = 0;
+        std::ofstream(content / "Levels" / "Level_00.json") << level.dump(2);
+        return content;
+    }
+    ProcessResult PlayOneLevel(const std::filesystem::path& content) const {
+        return RunLugora({"--headless", "--autoplay", "1", "--consent", "does_not_apply",
+                          "--content", content.string(), "--data-dir", DataDir().string(), "--dump",
+                          (Work() / "dump.json").string()});
+    }
+};
 
 TEST_F(Autoplay, FromAFreshDataFolderFinishesEveryAuthoredLevelAndSavesTheProgress) {
     const int levels = AuthoredLevels();
@@ -88,21 +103,42 @@ TEST_F(Autoplay, ARunThatEndsBeforeItsLevelsAreFinishedIsExitCode1) {
 TEST_F(Autoplay, ALevelThatCannotBeFinishedStopsTheRunWithExitCode1) {
     // The first level with every item held fast where it starts, outside the bag: nothing the
     // player can do finishes it.
-    const auto content = Work() / "content";
-    std::filesystem::copy(ShippedContent, content, std::filesystem::copy_options::recursive);
     Json level = ShippedLevel(0);
     for (Json& item : level["ItemsToSpawn"]) {
         item["BlockMovement"] = true;
     }
-    std::ofstream(content / "Levels" / "Level_00.json") << level.dump(2);
 
-    const ProcessResult run =
-        RunLugora({"--headless", "--autoplay", "1", "--consent", "does_not_apply", "--content",
-                   content.string(), "--data-dir", DataDir().string()});
+    const ProcessResult run = PlayOneLevel(ContentWithFirstLevel(level));
 
     EXPECT_EQ(run.ExitCode, 1) << run.Stdout << run.Stderr;
     EXPECT_TRUE(FinishedLines(run.Stdout).empty()) << run.Stdout;
     EXPECT_THAT(run.Stderr, HasSubstr("autoplay: stuck"));
+}
+
+TEST_F(Autoplay, LastMinuteItemsThatFindNoRoomInTheBagGoToTheBin) {
+    // Three laptops arrive at the last minute, where three of the level's items started, in a
+    // level of two small cases and the bin: none fits, so each one is thrown away.
+    Json level = ShippedLevel(7);
+    ASSERT_FALSE(level.value("DustBinDisabled", true));
+    level["LastMinuteItems"] = Json::array();
+    for (int i = 0; i < 3; ++i) {
+        level["LastMinuteItems"].push_back({{"Item", "Items/Laptop.json"},
+                                            {"Position", level["ItemsToSpawn"][i]["Position"]},
+                                            {"Rotation", {{"z", 0.0}}},
+                                            {"BlockMovement", false}});
+    }
+
+    const ProcessResult run = PlayOneLevel(ContentWithFirstLevel(level));
+
+    ASSERT_EQ(run.ExitCode, 0) << run.Stdout << run.Stderr;
+    EXPECT_EQ(FinishedLines(run.Stdout), (std::vector<int>{0}));
+    const Json dump = ReadJson(Work() / "dump.json");
+    const std::vector<const Json*> onBoard = ObjectsWith(dump, "WorldItem");
+    EXPECT_EQ(onBoard.size(), level["ItemsToSpawn"].size()) << "a laptop stayed, or an item went";
+    for (const Json* item : onBoard) {
+        EXPECT_EQ(ComponentOf(*item, "WorldItem")->value("LastMinute", true), false)
+            << item->value("path", "");
+    }
 }
 
 }  // namespace
