@@ -138,8 +138,8 @@ void LargestDownloads(benchmark::State& state) {
     Testing::TestServer server;
     std::string meta = "[";
     for (int i = 0; meta.size() < (CorvelSettings::DefaultMaxConfigBytes * 3) / 4; ++i) {
-        meta += (i ? ", " : "") + std::string(R"({"key": "key_)") + std::to_string(i) +
-                R"(", "value": ")" + std::to_string(i) + "\"}";
+        meta.append(i ? ", " : "").append(R"({"key": "key_)").append(std::to_string(i));
+        meta.append(R"(", "value": ")").append(std::to_string(i)).append("\"}");
     }
     meta += "]";
     // Appended in place: joining with + makes the release optimizer warn about an overlap.

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/DataDir.h"
 #include "sdk/CorvelSettings.h"
 #include "sdk/content/ContentStoreFormat.h"
+#include "sdk/utils/BackgroundWork.h"
 #include "sdk/utils/Logger.h"
 
 namespace corvel::Content {
@@ -85,15 +87,30 @@ void LocalContent::UpdateAssetsExistance(
 }
 
 void LocalContent::Save() {
-    // Written beside the store and renamed over it, so that an interrupted write leaves the
-    // previous store whole; the list in memory stays valid either way.
-    std::string error;
-    if (!Engine::AtomicFile::Write(_path, ContentStoreFormat::Encode(_assets), error)) {
-        Logger::Error("Couldn't save local content: " + error);
-    }
+    // Encoding and writing the whole store takes longer than a frame once it holds large
+    // files, so it is done in the background from a copy of the list; saves run one after
+    // another in the order asked for, so the file ends with the latest list. Written beside
+    // the store and renamed over it, so that an interrupted write leaves the previous store
+    // whole; the list in memory stays valid either way.
+    auto assets = std::make_shared<const std::vector<ContentAsset>>(_assets);
+    Utils::BackgroundWork::Run<std::string>(
+        [path = _path, assets] {
+            std::string error;
+            if (Engine::AtomicFile::Write(path, ContentStoreFormat::Encode(*assets), error)) {
+                return std::string();
+            }
+            return error.empty() ? std::string("the write failed") : error;
+        },
+        [](std::string error) {
+            if (!error.empty()) {
+                Logger::Error("Couldn't save local content: " + error);
+            }
+        });
 }
 
 void LocalContent::LoadLocalFiles() {
+    // A store of this process may still be on its way to the file.
+    Utils::BackgroundWork::FinishWork();
     std::error_code ec;
     if (!std::filesystem::exists(_path, ec)) {
         return;

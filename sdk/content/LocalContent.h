@@ -1,5 +1,5 @@
 // The promotional assets stored on the device, kept in one file ("CorvelData.dat" in the
-// persistent data folder) that is rewritten whole on every change.
+// persistent data folder) that is rewritten whole, in the background, on every change.
 #pragma once
 
 #include <optional>

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/engine/FrameLoop.h"
+#include "platform/engine/ProcessState.h"
 
 namespace corvel::Utils {
 namespace {
@@ -51,26 +52,36 @@ public:
         return _pending;
     }
 
+    void FinishWork() {
+        std::unique_lock lock(_mutex);
+        _idle.wait(lock, [this] { return _queued.empty() && !_working; });
+    }
+
 private:
     void Run() {
         std::unique_lock lock(_mutex);
         for (;;) {
             _wake.wait(lock, [this] { return _stopping || !_queued.empty(); });
-            if (_stopping) {
-                return;
+            if (_queued.empty()) {
+                return;  // stopping, with nothing left to do
             }
             Job job = std::move(_queued.front());
             _queued.pop_front();
+            _working = true;
             lock.unlock();
             job.Work();
             lock.lock();
+            _working = false;
             _finished.push_back(std::move(job));
+            _idle.notify_all();
         }
     }
 
     std::mutex _mutex;
     std::condition_variable _wake;
+    std::condition_variable _idle;
     bool _stopping = false;      // guarded by _mutex
+    bool _working = false;       // guarded by _mutex
     std::deque<Job> _queued;     // guarded by _mutex
     std::vector<Job> _finished;  // guarded by _mutex
     std::size_t _pending = 0;    // guarded by _mutex
@@ -82,6 +93,14 @@ Worker& TheWorker() {
     return worker;
 }
 
+// A relaunch starts once the last launch's work is done, its results dropped: nothing of it
+// may still be writing into the data folder then.
+[[maybe_unused]] const bool stateRegistered =
+    Engine::ProcessState::Register(Engine::StateScope::Sdk, "Sdk.BackgroundWork", [] {
+        TheWorker().FinishWork();
+        TheWorker().TakeFinished();
+    });
+
 }  // namespace
 
 void BackgroundWork::Start(std::function<void()> work, std::function<void()> deliver) {
@@ -91,6 +110,10 @@ void BackgroundWork::Start(std::function<void()> work, std::function<void()> del
     }();
     (void)stageAdded;
     TheWorker().Submit({std::move(work), std::move(deliver)});
+}
+
+void BackgroundWork::FinishWork() {
+    TheWorker().FinishWork();
 }
 
 std::size_t BackgroundWork::Pending() {

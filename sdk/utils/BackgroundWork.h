@@ -1,6 +1,7 @@
 // Work too slow for a frame (decoding a downloaded picture) done on one worker thread, with
 // its result handed back on the main loop at the start of a later frame, in finishing order.
-// The work itself must not touch the scene or anything else of the main loop.
+// The work itself must not touch the scene or anything else of the main loop. Work already
+// started is done before the program ends, so that a save asked for is never lost.
 #pragma once
 
 #include <cstddef>
@@ -21,6 +22,9 @@ public:
 
     // Jobs started whose result has not been handed back yet.
     static std::size_t Pending();
+    // Blocks until the work of every job started so far is done; the results are still
+    // handed back by DeliverFinished. For a reader that must see what earlier jobs wrote.
+    static void FinishWork();
     // Hands back every finished job's result; the frame loop calls it at the start of every
     // frame.
     static void DeliverFinished();

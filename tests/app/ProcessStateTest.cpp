@@ -45,6 +45,7 @@
 #include "sdk/ads/networks/applovin/AdsNetworkApplovinMaxSdk.h"
 #include "sdk/config/ConfigurationDownloader.h"
 #include "sdk/nativemessages/NativeMessagesEvents.h"
+#include "sdk/utils/BackgroundWork.h"
 #include "services/analytics/AnalyticsController.h"
 
 namespace {
@@ -192,6 +193,9 @@ std::vector<Owner> Owners(const std::filesystem::path& own) {
              return !corvel::Ads::Networks::ApplovinMaxSdk::AdsNetworkApplovinMaxSdk::
                  SettingsLoaded();
          }},
+        {"Sdk.BackgroundWork",
+         [] { corvel::Utils::BackgroundWork::Run<int>([] { return 1; }, [](int) {}); },
+         [] { return corvel::Utils::BackgroundWork::Pending() == 0; }},
         {"Sdk.ConfigurationDownloader",
          [] {
              corvel::Config::ConfigurationDownloader::OnDownloadConfigCompleted.Add([](auto&) {});

@@ -71,7 +71,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadOptions{"InputIsAFolder",
                    {"--input", ShippedContent.string()},
                    "--input expects a readable file, got \"" + ShippedContent.string() + "\""},
-        BadOptions{"InputMissing", {"--input", "no-such-input.jsonl"}, "no-such-input.jsonl"}),
+        BadOptions{"InputMissing", {"--input", "no-such-input.jsonl"}, "no-such-input.jsonl"},
+        BadOptions{"AutoplayNotANumber", {"--autoplay", "all"}, "all"},
+        BadOptions{"AutoplayNoLevels", {"--autoplay", "0"}, "--autoplay expects"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 class ContentErrors : public ProgramTest {
@@ -126,8 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  "\"CameraOrthographicSize\": 5.25",
                                  "\"CameraOrthographicSize\": 1e999"},
                       BrokenText{"NumberBeyondADoubleInATemplate",
-                                 "templates/Bags/BigSuitcase.json", "[-1.8825, 1.61]",
-                                 "[-1.8825, 1e999]"},
+                                 "templates/Bags/BigSuitcase.json", "[-1.855, 1.61]",
+                                 "[-1.855, 1e999]"},
                       BrokenText{"NumberBeyondADoubleInTheScene", "scenes/Game.json",
                                  "\"MatchWidthOrHeight\": 0.5", "\"MatchWidthOrHeight\": -1e999"},
                       BrokenText{"FolderAsAWorldsLevel", "Levels/World_0.json",
@@ -195,7 +197,7 @@ TEST_F(FirstContact, HelpPrintsEveryOptionAndExitsWithCode0) {
     EXPECT_TRUE(run.Stderr.empty()) << run.Stderr;
     for (const char* option :
          {"--headless", "--seconds", "--data-dir", "--content", "--screen", "--language", "--cdn",
-          "--input", "--dump", "--screenshot", "--at", "--help"}) {
+          "--input", "--autoplay", "--dump", "--screenshot", "--at", "--help"}) {
         EXPECT_THAT(run.Stdout, HasSubstr(option));
     }
 }

@@ -16,6 +16,7 @@
 #include "sdk/Corvel.h"
 #include "sdk/CorvelSettings.h"
 #include "sdk/content/ContentStoreFormat.h"
+#include "sdk/utils/BackgroundWork.h"
 #include "tests/sdk/SdkFixture.h"
 
 namespace Testing {
@@ -67,11 +68,14 @@ protected:
     }
 
     // One launch: the SDK state is rebuilt and started on `document`, and the frames run
-    // until the cross-promotion manager has been fed (or start-up failed). The events that
+    // until the cross-promotion manager has been fed (or start-up failed) and the store has
+    // been written. The events that
     // arrived, in order: "initialized", "failed", "content", "crosspromo".
     void Launch(const std::string& document) {
         StartLaunch(document);
         ASSERT_TRUE(RunFramesUntil([&] { return Saw("crosspromo") || Saw("failed"); }));
+        // The store is written in the background; its saves and their outcome come too.
+        ASSERT_TRUE(RunFramesUntil([] { return corvel::Utils::BackgroundWork::Pending() == 0; }));
     }
     // The same without waiting.
     void StartLaunch(const std::string& document) {
@@ -110,6 +114,7 @@ protected:
     static std::string StorePath() { return Engine::DataDir::File("CorvelData.dat"); }
     // The store file as decoded from disk; absent when it is missing or does not decode.
     static std::optional<std::vector<corvel::Content::ContentAsset>> Stored() {
+        corvel::Utils::BackgroundWork::FinishWork();  // saves asked for so far have reached it
         std::string bytes;
         if (!Engine::AtomicFile::Read(StorePath(), bytes)) {
             return std::nullopt;
