@@ -37,7 +37,8 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 std::string CommandLine::Usage() {
     return "usage: lugora [--headless] [--seconds S] [--data-dir DIR] [--content DIR] "
            "[--screen WxH] [--language CODE] [--cdn URL] [--consent STATE] [--ad-frequency V] "
-           "[--input FILE] [--dump FILE] [--stats FILE] [--screenshot FILE [--at S]] [--help]";
+           "[--input FILE] [--autoplay N] [--dump FILE] [--stats FILE] [--screenshot FILE [--at "
+           "S]] [--help]";
 }
 
 std::string CommandLine::Help() {
@@ -59,6 +60,10 @@ std::string CommandLine::Help() {
            "                       does_not_apply or not_determined (default: services.json)\n"
            "  --ad-frequency V     the ad service's \"ad_frequency\" variable (1, 2, 3, ...)\n"
            "  --input FILE         timed pointer and back events, JSON lines\n"
+           "  --autoplay N         a bot plays N levels through the pointer, one line per "
+           "level;\n"
+           "                       exit code 0 when all N were finished (no time limit "
+           "headless)\n"
            "  --dump FILE          write the scene as JSON at exit\n"
            "  --stats FILE         write the frame count, the median, 99th-percentile and "
            "largest\n"
@@ -152,6 +157,16 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
             std::error_code ec;
             if (!std::filesystem::is_regular_file(InputFile, ec) || !std::ifstream(InputFile)) {
                 error = "--input expects a readable file, got \"" + InputFile + "\"";
+                return false;
+            }
+        } else if (arg == "--autoplay") {
+            if (!value(text)) {
+                return false;
+            }
+            const auto [end, ec] =
+                std::from_chars(text.data(), text.data() + text.size(), Autoplay);
+            if (ec != std::errc() || end != text.data() + text.size() || Autoplay <= 0) {
+                error = "--autoplay expects a number of levels, 1 or more, got \"" + text + "\"";
                 return false;
             }
         } else if (arg == "--dump") {

@@ -17,6 +17,8 @@ struct CommandLine {
     int ScreenWidth = 0;  // 0: the backend's default
     int ScreenHeight = 0;
     std::string InputFile;
+    // --autoplay N: the player bot finishes N levels; 0: no bot.
+    int Autoplay = 0;
     // The device language to pretend ("fr", "pt_BR", "Russian"); empty: the environment's.
     std::string Language;
     // Content-delivery host for the publisher SDK; empty: the one in settings.json.

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/AutoPlayer.h"
 #include "app/CommandLine.h"
 #include "app/ContentCheck.h"
 #include "platform/backend/headless/InputScript.h"
@@ -47,7 +49,9 @@ int Fail(const std::string& message, int code = 2) {
 // Headless: frames on the fixed clock as fast as they go. A screenshot at a game time keeps
 // the run going until that frame has been drawn.
 void RunHeadless(const Main::CommandLine& options) {
-    double seconds = options.Seconds.value_or(HeadlessSeconds);
+    // The bot's run ends when its levels are done or play has stalled.
+    double seconds = options.Seconds.value_or(
+        options.Autoplay > 0 ? std::numeric_limits<double>::infinity() : HeadlessSeconds);
     if (options.ScreenshotAt) {
         seconds =
             options.Seconds ? std::max(seconds, *options.ScreenshotAt) : *options.ScreenshotAt;
@@ -159,6 +163,10 @@ int main(int argc, char** argv) {
         }
         script.Attach();
     }
+    Main::AutoPlayer bot(options.Autoplay);
+    if (options.Autoplay > 0) {
+        bot.Attach();
+    }
 
     if (!Main::CheckContent(error) || !Engine::SceneLoader::LoadScene("scenes/Game.json", error)) {
         return Fail(error);
@@ -179,6 +187,10 @@ int main(int argc, char** argv) {
         status = Fail(error, 1);
     } else if (options.ScreenshotAt && !Engine::RenderSystem::CaptureWritten()) {
         status = Fail("the screenshot " + options.ScreenshotFile + " was not written", 1);
+    } else if (options.Autoplay > 0 && !bot.Succeeded()) {
+        status = Fail("autoplay finished " + std::to_string(bot.FinishedLevels()) + " of " +
+                          std::to_string(options.Autoplay) + " levels",
+                      1);
     }
     Engine::Prefs::Save();
     if (!options.DumpFile.empty() && !Engine::SceneDump::Write(options.DumpFile, error)) {

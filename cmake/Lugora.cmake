@@ -36,13 +36,17 @@ function(lugora_link_whole target)
     endforeach()
 endfunction()
 
-# lugora_test(name SOURCES a.cpp b.cpp LIBS lib1 lib2)
+# lugora_test(name SOURCES a.cpp b.cpp LIBS lib1 lib2 [TIMEOUT seconds])
 function(lugora_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     lugora_compile_options(${name})
     lugora_link_whole(${name} ${ARG_LIBS})
     target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
+    set(timeout)
+    if(ARG_TIMEOUT)
+        set(timeout TIMEOUT ${ARG_TIMEOUT})
+    endif()
     target_compile_definitions(${name} PRIVATE
         LUGORA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
         LUGORA_BINARY_DIR="${PROJECT_BINARY_DIR}")
@@ -50,7 +54,7 @@ function(lugora_test name)
     # time on one machine never clear each other's fixtures.
     file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/test-tmp)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-        PROPERTIES ENVIRONMENT "TEST_TMPDIR=${PROJECT_BINARY_DIR}/test-tmp/")
+        PROPERTIES ENVIRONMENT "TEST_TMPDIR=${PROJECT_BINARY_DIR}/test-tmp/" ${timeout})
 endfunction()
 
 # lugora_bench(name SOURCES a.cpp LIBS lib1)

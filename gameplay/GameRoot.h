@@ -1,7 +1,8 @@
 // What the board, the levels and the menus reach on the scene's root: the two master canvases,
 // the camera, the level store, the item material, the audio switches, the level-selection
-// view, the leaderboard service and the screen-shape rules. The root component in app/ derives from
-// this and fills it from the scene, so that the layers below it never include app/.
+// view, the leaderboard service, the screen-shape rules, the consent region and the opening of
+// the consent window. The root component in app/ derives from this and fills it from the
+// scene, so that the layers below it never include app/.
 #pragma once
 
 #include <string>

@@ -18,6 +18,7 @@
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Camera.h"
 #include "platform/services/Haptics.h"
+#include "platform/storage/Prefs.h"
 #include "platform/tween/Tweens.h"
 #include "sdk/Corvel.h"
 #include "services/analytics/AnalyticsController.h"
@@ -380,6 +381,12 @@ void GameplayController::FinishedLevel() {
     if (HintButton* button = _hintButton.Get()) {
         button->Pulsing = false;
     }
+    // The progress is on disk before anything reports the level as finished, so that however
+    // the process ends from here on the finished level is never lost.
+    if (GameData::CurrentLevelIndex() < _levelIndex + 1) {
+        GameData::SetCurrentLevelIndex(_levelIndex + 1);
+        Engine::Prefs::Save();
+    }
     const Levels::Level& level = CurrentLevel();
     AnalyticsController::LogEvent(
         "finished_level",
@@ -389,9 +396,6 @@ void GameplayController::FinishedLevel() {
          {"items", static_cast<int>(level.ItemsToSpawn.size() + level.LastMinuteItems.size())}});
     _playTime = 0.0f;
     _finished = true;
-    if (GameData::CurrentLevelIndex() < _levelIndex + 1) {
-        GameData::SetCurrentLevelIndex(_levelIndex + 1);
-    }
 
     Animations::EndLevelAnimationData data;
     data.GameplayController = this;

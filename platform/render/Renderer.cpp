@@ -14,8 +14,10 @@ namespace Engine {
 
 namespace {
 
-// Frames a texture is kept after it was last drawn.
+// Frames a texture is kept after it was last drawn, or after it was made ahead of time
+// (a level's last bag appears about 1.5 s after its rasters are started).
 constexpr std::uint64_t FramesKeptUnused = 90;
+constexpr std::uint64_t FramesKeptAhead = 600;
 
 Uint8 Channel(float v) {
     return static_cast<Uint8>(std::lround(Mathf::Clamp01(v) * 255.0f));
@@ -149,6 +151,7 @@ Renderer::Texture* Renderer::Fetch(const DrawTexture& texture) {
     const Key key = KeyOf(texture);
     if (auto it = _textures.find(key); it != _textures.end()) {
         it->second.LastUsed = _frame;
+        it->second.Ahead = false;
         return &it->second;
     }
     SurfacePtr image;
@@ -160,6 +163,7 @@ Renderer::Texture* Renderer::Fetch(const DrawTexture& texture) {
         if (texture.Changing) {
             if (Texture* standIn = StandIn(key)) {
                 standIn->LastUsed = _frame;
+                standIn->Ahead = false;
                 return standIn;
             }
         }
@@ -249,7 +253,7 @@ void Renderer::AdoptPrepared() {
             continue;
         }
         if (image && !_textures.contains(key->second)) {
-            Store(key->second, std::move(image));
+            Store(key->second, std::move(image)).Ahead = true;
         }
         _preparing.erase(key->second);
         _preparedKeys.erase(key);
@@ -501,7 +505,8 @@ void Renderer::DrawOne(const DrawList& list, const DrawCommand& command) {
 
 void Renderer::EvictUnused() {
     std::erase_if(_textures, [&](auto& entry) {
-        if (entry.second.LastUsed + FramesKeptUnused >= _frame) {
+        if (entry.second.LastUsed + (entry.second.Ahead ? FramesKeptAhead : FramesKeptUnused) >=
+            _frame) {
             return false;
         }
         if (entry.second.Handle != nullptr) {

@@ -60,6 +60,8 @@ private:
         int Height = 0;
         bool Opaque = false;
         std::uint64_t LastUsed = 0;
+        // Made ahead and not drawn yet: kept longer, until what it was made for appears.
+        bool Ahead = false;
     };
     // What the texture shows: sprite or text id, the raster's transform and slicing, the tint.
     using Key = std::array<std::int64_t, 12>;

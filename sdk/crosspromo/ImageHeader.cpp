@@ -107,6 +107,9 @@ std::optional<ImageHeader::Size> ImageHeader::Gif(const std::vector<unsigned cha
             if (at + 10 > bytes.size()) {
                 break;
             }
+            if (little(at + 5) == 0 || little(at + 7) == 0) {
+                return std::nullopt;  // a frame without pixels, which the decoder mishandles
+            }
             size.Width = std::max(size.Width, little(at + 1) + little(at + 5));
             size.Height = std::max(size.Height, little(at + 3) + little(at + 7));
             at += 10 + colourTable(bytes[at + 9]) + 1;

@@ -20,7 +20,8 @@ public:
     static constexpr std::uint32_t MaxSide = 4096;
 
     // Absent when the bytes do not start like such a file or end before the size. A GIF's size
-    // is the largest extent of its logical screen and of any of its frames.
+    // is the largest extent of its logical screen and of any of its frames; a GIF with a frame
+    // of no pixels has none.
     static std::optional<Size> Png(const std::vector<unsigned char>& bytes);
     static std::optional<Size> Jpeg(const std::vector<unsigned char>& bytes);
     static std::optional<Size> Gif(const std::vector<unsigned char>& bytes);

@@ -71,7 +71,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadOptions{"InputIsAFolder",
                    {"--input", ShippedContent.string()},
                    "--input expects a readable file, got \"" + ShippedContent.string() + "\""},
-        BadOptions{"InputMissing", {"--input", "no-such-input.jsonl"}, "no-such-input.jsonl"}),
+        BadOptions{"InputMissing", {"--input", "no-such-input.jsonl"}, "no-such-input.jsonl"},
+        BadOptions{"AutoplayNotANumber", {"--autoplay", "all"}, "all"},
+        BadOptions{"AutoplayNoLevels", {"--autoplay", "0"}, "--autoplay expects"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 class ContentErrors : public ProgramTest {
@@ -195,7 +197,7 @@ TEST_F(FirstContact, HelpPrintsEveryOptionAndExitsWithCode0) {
     EXPECT_TRUE(run.Stderr.empty()) << run.Stderr;
     for (const char* option :
          {"--headless", "--seconds", "--data-dir", "--content", "--screen", "--language", "--cdn",
-          "--input", "--dump", "--screenshot", "--at", "--help"}) {
+          "--input", "--autoplay", "--dump", "--screenshot", "--at", "--help"}) {
         EXPECT_THAT(run.Stdout, HasSubstr(option));
     }
 }

@@ -45,8 +45,10 @@ TEST_P(ScreenShapes, TheFirstLevelIsDrawnAndFramedForTheScreenShape) {
     std::filesystem::remove(picture);
     const auto dumpFile = Work() / "dump.json";
 
-    const ProcessResult run = RunGame({"--screen", size, "--screenshot", picture.string(), "--at",
-                                       "2", "--dump", dumpFile.string()});
+    // Outside consent regions, so that the consent window does not cover the board.
+    const ProcessResult run =
+        RunGame({"--screen", size, "--consent", "does_not_apply", "--screenshot", picture.string(),
+                 "--at", "2", "--dump", dumpFile.string()});
     ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
 
     Engine::SurfacePtr image(IMG_Load(picture.c_str()));

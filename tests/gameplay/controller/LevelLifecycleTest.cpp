@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <functional>
 
 #include "gameplay/GameData.h"
+#include "platform/storage/DataDir.h"
+#include "platform/storage/Prefs.h"
 #include "services/notifications/Notifications.h"
 #include "tests/gameplay/controller/GameplayFixture.h"
 
@@ -88,6 +92,34 @@ TEST_F(Lifecycle, FinishingSavesTheNextIndexLogsTheLevelAndStartsTheNextOne) {
     EXPECT_EQ(Main::GameData::CurrentLevelIndex(), 2);
     EXPECT_EQ(controller->LevelIndex(), 2);
     EXPECT_EQ(Events("start_game").back()["params"]["level_index"], 2);
+}
+
+// Reads the saved progress back from disk in the frame's update, after the controller's and
+// before the frame's end writes the preferences: what a process killed right then leaves.
+class SavedProgressProbe : public Engine::Component {
+public:
+    std::function<void()> Probe;
+    void Update() override { Probe(); }
+};
+
+TEST_F(Lifecycle, AFinishedLevelIsOnDiskOnceItIsReportedEvenIfTheFrameNeverEnds) {
+    const std::string file = Engine::DataDir::File("prefs.json");
+    Engine::Prefs::UseFile(file);
+    StartAndSettle(1);
+    Engine::Prefs::Save();
+    int savedWhenReported = -1;
+    Engine::GameObject::Create("Probe")->AddComponent<SavedProgressProbe>()->Probe = [&] {
+        if (savedWhenReported < 0 && !Events("finished_level").empty()) {
+            std::ifstream in(file);
+            savedWhenReported =
+                Engine::Json::parse(in, nullptr, false).value("CurrentLevelIndex", 0);
+        }
+    };
+
+    Pack(Item(0));
+    Pack(Item(1));
+
+    EXPECT_EQ(savedWhenReported, 2);
 }
 
 TEST_F(Lifecycle, FinishingTheLastAuthoredLevelGoesHomeAndItIsPlayedAgainAfterwards) {

@@ -182,6 +182,26 @@ TEST_F(RasterPreparation, AZoomAndATemplatePreparedAheadMakeNoRasterWhenTheyAppe
     std::filesystem::remove_all(templates);
 }
 
+TEST_F(RasterPreparation, ARasterMadeAheadWaitsLongerForItsSpriteThanOneNoLongerDrawn) {
+    Target target;
+    RenderSystem::Attach(target.Draw.get());
+    MakeCamera(5.0f);
+    SpriteRenderer* item = MakeSprite("Item", "x", {0, 0, 0});
+    item->Sprite = Sprite::Load(items.front());
+    DrawList preview;
+    preview.Build(Width, Height);
+    target.Draw->Prepare(preview);
+    item->GetGameObject()->SetActive(false);
+    // Longer than a drawn texture is kept unused (a second and a half).
+    for (int frame = 0; frame < 120; ++frame) {
+        FrameLoop::RunFrame();
+    }
+    item->GetGameObject()->SetActive(true);
+    FrameLoop::RunFrame();
+    EXPECT_EQ(target.Draw->ImagesMadeWhileDrawing(), 0u);
+    RenderSystem::Attach(nullptr);
+}
+
 TEST_F(RasterPreparation, ASpriteGrowingInIsDrawnFromARasterItAlreadyHas) {
     Target target;
     RenderSystem::Attach(target.Draw.get());

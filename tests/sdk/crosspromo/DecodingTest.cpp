@@ -75,6 +75,11 @@ TEST(DecodedImage, PicturesWithASideAbove4096AreRefusedBeforeDecoding) {
     ASSERT_TRUE(ImageHeader::Gif(bigFrame).has_value());
     EXPECT_EQ(65281u, ImageHeader::Gif(bigFrame)->Width);
     EXPECT_FALSE(CrossPromoGif::Decode(bigFrame).has_value());
+    // A frame of no pixels made the decoder take gigabytes.
+    auto emptyFrame = Testing::TwoFrameGif();
+    emptyFrame[55] = 0;  // the second frame's width: 0
+    EXPECT_FALSE(ImageHeader::Gif(emptyFrame).has_value());
+    EXPECT_FALSE(CrossPromoGif::Decode(emptyFrame).has_value());
     for (const std::vector<unsigned char>& cut :
          {std::vector<unsigned char>{0x89, 'P', 'N', 'G'},
           std::vector<unsigned char>{0xFF, 0xD8, 0xFF, 0xDA},

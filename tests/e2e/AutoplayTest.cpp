@@ -1,0 +1,145 @@
+// The player bot (--autoplay N) plays the shipped levels through the pointer from a fresh data
+// folder, and says when it could not: a run that ends early or a level that cannot be finished
+// is exit code 1. These runs play many levels, so they have a time budget of their own.
+#include <gmock/gmock.h>
+
+#include <fstream>
+#include <numeric>
+#include <regex>
+#include <sstream>
+
+#include "tests/e2e/ProgramFixture.h"
+
+namespace E2e {
+namespace {
+
+using ::testing::HasSubstr;
+
+// Every authored level record of the shipped content.
+int AuthoredLevels() {
+    int count = 0;
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(ShippedContent / "Levels")) {
+        const Json record = entry.is_regular_file() ? ReadJson(entry.path()) : Json();
+        count += record.is_object() && record.value("type", "") == "Level" ? 1 : 0;
+    }
+    return count;
+}
+
+// The level indexes of the stdout lines "level N finished in S s", in order.
+std::vector<int> FinishedLines(const std::string& stdoutText) {
+    static const std::regex line(R"(^level (\d+) finished in \d+\.\d s$)");
+    std::vector<int> levels;
+    std::istringstream lines(stdoutText);
+    for (std::string text; std::getline(lines, text);) {
+        std::smatch match;
+        if (std::regex_match(text, match, line)) {
+            levels.push_back(std::stoi(match[1]));
+        }
+    }
+    return levels;
+}
+
+class Autoplay : public ProgramTest {
+protected:
+    // A copy of the shipped content whose first level is `level`.
+    std::filesystem::path ContentWithFirstLevel(Json level) const {
+        const auto content = Work() / "content";
+        std::filesystem::copy(ShippedContent, content, std::filesystem::copy_options::recursive);
+        level["LevelIndex"] = 0;
+        std::ofstream(content / "Levels" / "Level_00.json") << level.dump(2);
+        return content;
+    }
+    ProcessResult PlayOneLevel(const std::filesystem::path& content) const {
+        return RunLugora({"--headless", "--autoplay", "1", "--consent", "does_not_apply",
+                          "--content", content.string(), "--data-dir", DataDir().string(), "--dump",
+                          (Work() / "dump.json").string()});
+    }
+};
+
+TEST_F(Autoplay, FromAFreshDataFolderFinishesEveryAuthoredLevelAndSavesTheProgress) {
+    const int levels = AuthoredLevels();
+    ASSERT_GT(levels, 0);
+
+    // No --consent: the shipped services say consent rules apply, so the first run opens the
+    // consent window, which the bot answers through its control.
+    const ProcessResult run = RunGame({"--autoplay", std::to_string(levels)});
+
+    ASSERT_EQ(run.ExitCode, 0) << run.Stdout << run.Stderr;
+    std::vector<int> expected(static_cast<size_t>(levels));
+    std::iota(expected.begin(), expected.end(), 0);
+    EXPECT_EQ(FinishedLines(run.Stdout), expected) << run.Stdout;
+    const Json prefs = ReadJson(DataDir() / "prefs.json");
+    EXPECT_EQ(prefs["CurrentLevelIndex"], levels);
+    EXPECT_EQ(prefs["lugora_shown_gdpr"], 1) << "the consent window was not answered";
+    std::vector<int> analytics;
+    for (const Json& line : ReadJsonLines(DataDir() / "analytics.jsonl")) {
+        if (line["service"] == "Engine" && line["event"] == "finished_level") {
+            analytics.push_back(line["params"]["level_index"]);
+        }
+    }
+    EXPECT_EQ(analytics, expected);
+}
+
+TEST_F(Autoplay, ALaterLaunchStartsFromTheHomeScreenAtTheSavedLevel) {
+    ASSERT_EQ(RunGame({"--autoplay", "2", "--consent", "does_not_apply"}).ExitCode, 0);
+
+    const ProcessResult again = RunGame({"--autoplay", "2", "--consent", "does_not_apply"});
+
+    ASSERT_EQ(again.ExitCode, 0) << again.Stdout << again.Stderr;
+    EXPECT_EQ(FinishedLines(again.Stdout), (std::vector<int>{2, 3}));
+    EXPECT_EQ(ReadJson(DataDir() / "prefs.json")["CurrentLevelIndex"], 4);
+}
+
+TEST_F(Autoplay, ARunThatEndsBeforeItsLevelsAreFinishedIsExitCode1) {
+    const ProcessResult run =
+        RunGame({"--autoplay", "5", "--seconds", "3", "--consent", "does_not_apply"});
+
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_LT(FinishedLines(run.Stdout).size(), 5u);
+    EXPECT_THAT(run.Stderr, HasSubstr("of 5 levels"));
+}
+
+TEST_F(Autoplay, ALevelThatCannotBeFinishedStopsTheRunWithExitCode1) {
+    // The first level with every item held fast where it starts, outside the bag: nothing the
+    // player can do finishes it.
+    Json level = ShippedLevel(0);
+    for (Json& item : level["ItemsToSpawn"]) {
+        item["BlockMovement"] = true;
+    }
+
+    const ProcessResult run = PlayOneLevel(ContentWithFirstLevel(level));
+
+    EXPECT_EQ(run.ExitCode, 1) << run.Stdout << run.Stderr;
+    EXPECT_TRUE(FinishedLines(run.Stdout).empty()) << run.Stdout;
+    EXPECT_THAT(run.Stderr, HasSubstr("autoplay: stuck"));
+}
+
+TEST_F(Autoplay, LastMinuteItemsThatFindNoRoomInTheBagGoToTheBin) {
+    // Three laptops arrive at the last minute, where three of the level's items started, in a
+    // level of two small cases and the bin: none fits, so each one is thrown away.
+    Json level = ShippedLevel(7);
+    ASSERT_FALSE(level.value("DustBinDisabled", true));
+    level["LastMinuteItems"] = Json::array();
+    for (int i = 0; i < 3; ++i) {
+        level["LastMinuteItems"].push_back({{"Item", "Items/Laptop.json"},
+                                            {"Position", level["ItemsToSpawn"][i]["Position"]},
+                                            {"Rotation", {{"z", 0.0}}},
+                                            {"BlockMovement", false}});
+    }
+
+    const ProcessResult run = PlayOneLevel(ContentWithFirstLevel(level));
+
+    ASSERT_EQ(run.ExitCode, 0) << run.Stdout << run.Stderr;
+    EXPECT_EQ(FinishedLines(run.Stdout), (std::vector<int>{0}));
+    const Json dump = ReadJson(Work() / "dump.json");
+    const std::vector<const Json*> onBoard = ObjectsWith(dump, "WorldItem");
+    EXPECT_EQ(onBoard.size(), level["ItemsToSpawn"].size()) << "a laptop stayed, or an item went";
+    for (const Json* item : onBoard) {
+        EXPECT_EQ(ComponentOf(*item, "WorldItem")->value("LastMinute", true), false)
+            << item->value("path", "");
+    }
+}
+
+}  // namespace
+}  // namespace E2e
