@@ -1,4 +1,4 @@
-// Fonts: TrueType files named by content path ("Fonts/Quicksand-Bold.ttf"), opened through
+// Fonts: TrueType files named by content path ("Fonts/Nunito-ExtraBold.ttf"), opened through
 // SDL_ttf at whatever pixel size and outline width text is drawn with.
 #pragma once
 
@@ -16,8 +16,8 @@ namespace Engine {
 
 class Font : public CachedAsset<Font> {
 public:
-    // Latin-script text.
-    static constexpr const char* DefaultPath = "Fonts/Quicksand-Bold.ttf";
+    // Every language the game ships: Latin, Polish and Cyrillic in one rounded face.
+    static constexpr const char* DefaultPath = "Fonts/Nunito-ExtraBold.ttf";
     // Wide coverage, for text that the chosen font has no glyphs for.
     static constexpr const char* FallbackPath = "Fonts/NotoSans-Bold.ttf";
 
@@ -43,7 +43,7 @@ private:
     const Data* Shared() const;
 };
 
-// Content fields: "Fonts/Quicksand-Bold.ttf", or null for the default font.
+// Content fields: "Fonts/Nunito-ExtraBold.ttf", or null for the default font.
 template <>
 struct FieldTraits<Font> {
     static void Load(const Json& j, Font& v, LoadContext& ctx);

@@ -123,6 +123,19 @@ void DrawList::AddSprites(const Camera& camera) {
             std::swap(screen[0], screen[3]);
             std::swap(screen[1], screen[2]);
         }
+        if (renderer->ShadowColor.a > 0.0f) {
+            Color shadow = renderer->ShadowColor;
+            shadow.a *= renderer->Color.a;
+            const Vector3 offset{renderer->ShadowOffset.x, renderer->ShadowOffset.y, 0.0f};
+            const Vector2 shift = camera.WorldToScreenPoint(world[0] + offset).XY() -
+                                  camera.WorldToScreenPoint(world[0]).XY();
+            Vector2 shadowCorners[4];
+            for (int i = 0; i < 4; ++i) {
+                shadowCorners[i] = screen[i] + shift;
+            }
+            AddSprite(renderer, 2, renderer->Sprite, shadowCorners, {0.0f, 0.0f, 1.0f, 1.0f},
+                      shadow, ClipRect{});
+        }
         AddSprite(renderer, 0, renderer->Sprite, screen, {0.0f, 0.0f, 1.0f, 1.0f}, renderer->Color,
                   ClipRect{});
     }

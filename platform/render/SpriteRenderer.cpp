@@ -27,6 +27,8 @@ void SpriteRenderer::Fields(FieldVisitor& v) {
     v.Field("Material", Material);
     v.Field("FlipX", FlipX);
     v.Field("FlipY", FlipY);
+    v.Field("ShadowColor", ShadowColor);
+    v.Field("ShadowOffset", ShadowOffset);
 }
 
 }  // namespace Engine

@@ -23,6 +23,11 @@ public:
     std::string Material = DefaultMaterial;
     bool FlipX = false;
     bool FlipY = false;
+    // A drop shadow: the sprite's silhouette drawn first in ShadowColor (its alpha times the
+    // tint's), moved by ShadowOffset in world units whatever the object's rotation, so that
+    // the light stays in one place. None while ShadowColor is fully transparent.
+    Engine::Color ShadowColor{0.0f, 0.0f, 0.0f, 0.0f};
+    Vector2 ShadowOffset{0.0f, 0.0f};
 
     // The drawn rectangle's corners in world space: bottom-left, bottom-right, top-right,
     // top-left (before flipping).

@@ -29,8 +29,10 @@ void Text::Draw(DrawList& list, const ClipRect& clip) {
                  font.Id(),
                  static_cast<int>(std::lround(static_cast<float>(FontSize) * scale)),
                  static_cast<int>(std::lround(OutlineWidth * scale)),
+                 // The outline widens every line on both sides: wrap so that it stays inside too.
                  HorizontalOverflow == HorizontalWrapMode::Wrap
-                     ? std::max(1, static_cast<int>(rect.width * scale))
+                     ? std::max(1, static_cast<int>(rect.width * scale) -
+                                       2 * static_cast<int>(std::lround(OutlineWidth * scale)))
                      : 0,
                  VerticalOverflow == VerticalWrapMode::Truncate
                      ? std::max(1, static_cast<int>(rect.height * scale))

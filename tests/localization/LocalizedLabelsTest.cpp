@@ -40,10 +40,10 @@ protected:
                                    {"Elements", elements}};
             std::ofstream(root / "Localization" / file) << record.dump();
         };
-        table("en.json", "English", "Fonts/Quicksand-Bold.ttf",
+        table("en.json", "English", "Fonts/Nunito-ExtraBold.ttf",
               {{{"Key", "play"}, {"Value", "Play"}},
                {{"Key", "only_en"}, {"Value", "Only in English"}}});
-        table("ru.json", "Russian", "Fonts/Comfortaa-Bold.ttf",
+        table("ru.json", "Russian", "Fonts/NotoSans-Bold.ttf",
               {{{"Key", "play"}, {"Value", "Играть"}}});
         Engine::Content::SetRoot(root);
         Engine::Device::SetLanguageOverride(SystemLanguage::English);
@@ -82,11 +82,11 @@ TEST_F(Labels, ALabelFollowsTheLanguageWhileEnabledAndCatchesUpWhenEnabledAgain)
     auto* label = KeyLabel("play");
     Engine::Text* text = TextOf(label);
     EXPECT_EQ(text->GetText(), "Play");
-    EXPECT_EQ(text->Font.Path(), "Fonts/Quicksand-Bold.ttf");
+    EXPECT_EQ(text->Font.Path(), "Fonts/Nunito-ExtraBold.ttf");
 
     SetLanguage(SystemLanguage::Russian);
     EXPECT_EQ(text->GetText(), "Играть");
-    EXPECT_EQ(text->Font.Path(), "Fonts/Comfortaa-Bold.ttf");
+    EXPECT_EQ(text->Font.Path(), "Fonts/NotoSans-Bold.ttf");
 
     label->GetGameObject()->SetActive(false);
     SetLanguage(SystemLanguage::English);
@@ -99,14 +99,14 @@ TEST_F(Labels, AKeyOnlyInEnglishShowsTheEnglishTextInAnotherLanguage) {
     SetLanguage(SystemLanguage::Russian);
     auto* label = KeyLabel("only_en");
     EXPECT_EQ(TextOf(label)->GetText(), "Only in English");
-    EXPECT_EQ(TextOf(label)->Font.Path(), "Fonts/Comfortaa-Bold.ttf");
+    EXPECT_EQ(TextOf(label)->Font.Path(), "Fonts/NotoSans-Bold.ttf");
 }
 
 TEST_F(Labels, AFontLabelKeepsItsTextAndChangesOnlyItsFont) {
     auto* label = MakeLabel<LocalizedFontUIText>({{"type", "LocalizedFontUIText"}});
     SetLanguage(SystemLanguage::Russian);
     EXPECT_EQ(TextOf(label)->GetText(), "set by code");
-    EXPECT_EQ(TextOf(label)->Font.Path(), "Fonts/Comfortaa-Bold.ttf");
+    EXPECT_EQ(TextOf(label)->Font.Path(), "Fonts/NotoSans-Bold.ttf");
 }
 
 TEST_F(Labels, ALabelWithoutATextReportsItAndChangesNothing) {

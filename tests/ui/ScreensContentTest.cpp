@@ -3,6 +3,7 @@
 #include <cmath>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "localization/LocalizationSystem.h"
@@ -30,6 +31,7 @@ class ShippedScreens : public Testing::UIFixture {
 protected:
     void SetUp() override {
         UIFixture::SetUp();
+        Engine::Screen::SetSize(screen.first, screen.second);
         Engine::Device::SetLanguageOverride(Engine::SystemLanguage::English);
         Localization::LocalizationSystem::Initialize();
         // A player who has answered the privacy questions: no consent window over the screens.
@@ -65,6 +67,8 @@ protected:
 
     UIMasterCanvas* main = nullptr;
     UIMasterCanvas* popups = nullptr;
+    // The screen the scene is loaded on.
+    std::pair<int, int> screen{1080, 1920};
 };
 
 std::vector<std::string> Words(const std::string& text) {
@@ -170,7 +174,7 @@ TEST_F(ShippedScreens, EveryAuthoredCallNamesAMethodOfItsTarget) {
 
 // Each label's text, laid out as it is drawn (in its font, at the pixel size of the screen),
 // wraps between words and fits its rectangle, in every language, on the desktop window,
-// phones, tall phones and tablets.
+// 9:16 phones, 9:19.5 phones (one with a notch) and 3:4 tablets.
 TEST_F(ShippedScreens, EveryLabelFitsItsRectangleInEveryLanguage) {
     for (UICanvas* canvas : AllCanvases()) {
         canvas->GetGameObject()->SetActive(true);
@@ -202,8 +206,8 @@ TEST_F(ShippedScreens, EveryLabelFitsItsRectangleInEveryLanguage) {
         EXPECT_NE(Localization::LocalizationSystem::GetTextValue(key), key)
             << label->GetGameObject()->Path();
     }
-    const std::pair<int, int> screens[] = {
-        {540, 960}, {1080, 1920}, {1125, 2436}, {1536, 2048}, {768, 1024}};
+    const std::pair<int, int> screens[] = {{540, 960},   {1080, 1920}, {1125, 2436},
+                                           {1170, 2532}, {1536, 2048}, {768, 1024}};
     for (const auto* table : Localization::LocalizationSystem::Tables()) {
         Localization::LocalizationSystem::SetLanguage(table);
         const char* language = Engine::FieldTraits<Engine::SystemLanguage>::NameOf(table->Language);
@@ -233,8 +237,8 @@ TEST_F(ShippedScreens, EveryLabelFitsItsRectangleInEveryLanguage) {
                     static_cast<int>(std::lround(static_cast<float>(text->FontSize) * scale)));
                 ASSERT_NE(face, nullptr) << where;
                 const bool wrap = text->HorizontalOverflow == Engine::HorizontalWrapMode::Wrap;
-                const auto lines =
-                    Engine::TextLayout::WrapLines(face, text->GetText(), wrap ? available : 0);
+                const auto lines = Engine::TextLayout::WrapLines(
+                    face, text->GetText(), wrap ? std::max(1, available - 2 * outline) : 0);
                 std::string joined;
                 int widest = 0;
                 for (const auto& line : lines) {
@@ -263,4 +267,34 @@ TEST_F(ShippedScreens, TheUITemplatesBuildWithoutErrors) {
     }
     EXPECT_GE(Engine::Content::List("templates/UI", ".json").size(), 4u);
     EXPECT_TRUE(log.Entries().empty()) << log.Messages().front();
+}
+
+namespace {
+
+// The shipped screens on a phone with a notch and a home indicator (1170 x 2532, 9:19.5).
+class ShippedScreensOnANotchedPhone : public ShippedScreens {
+protected:
+    ShippedScreensOnANotchedPhone() { screen = {1170, 2532}; }
+};
+
+}  // namespace
+
+// The notch covers about the top 141 pixels of such a phone: the gameplay screen's buttons and
+// level label lie below it once they have come in.
+TEST_F(ShippedScreensOnANotchedPhone, TheGameplayControlsKeepClearOfTheNotch) {
+    main->Show("Gameplay");
+    Frames(120);
+    Engine::Canvas::ForceUpdateCanvases();
+    const float notchBottom = 2532.0f - 141.0f;
+    for (const char* path : {"MasterCanvas/Gameplay/HomeButton", "MasterCanvas/Gameplay/LevelLabel",
+                             "MasterCanvas/Gameplay/RestartButton"}) {
+        Engine::GameObject* object = Engine::Scene::Active().Find(path);
+        ASSERT_NE(object, nullptr) << path;
+        Engine::Vector3 corners[4];
+        object->GetComponent<Engine::RectTransform>()->GetWorldCorners(corners);
+        for (const Engine::Vector3& corner : corners) {
+            EXPECT_LE(corner.y, notchBottom) << path;
+            EXPECT_GE(corner.y, 2532.0f / 2.0f) << path << " stays in the top half";
+        }
+    }
 }

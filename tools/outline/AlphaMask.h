@@ -13,6 +13,10 @@ struct AlphaMask {
     int Height = 0;
     // Raster pixels per world unit (sprites are authored at 100).
     double PixelsPerUnit = 0.0;
+    // Where the sprite's pivot lies, as a share of its width and height from the bottom left:
+    // outlines are in units around it (a sprite's settings file may move it off the centre).
+    double PivotX = 0.5;
+    double PivotY = 0.5;
     // Row-major, top row first; 1 where the sprite is opaque.
     std::vector<uint8_t> Opaque;
 

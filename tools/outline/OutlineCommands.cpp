@@ -6,6 +6,7 @@
 
 #include "platform/engine/Content.h"
 #include "platform/engine/Log.h"
+#include "platform/media/Sprite.h"
 #include "platform/storage/AtomicFile.h"
 #include "tools/outline/AlphaMask.h"
 #include "tools/outline/ContentJson.h"
@@ -20,6 +21,10 @@ namespace {
 constexpr double GapWarningShare = 0.02;
 
 constexpr int ItemSortingOrder = 0;
+// The small soft shadow that sets an item down on the scene: a faint navy silhouette, a little
+// below and to the right.
+constexpr const char* ItemShadowColor = "#1B2A3A38";
+constexpr double ItemShadowOffset[2] = {0.04, -0.07};
 constexpr int BagSortingOrder = -3;
 // Above its bag, below every item.
 constexpr int DividerSortingOrder = -1;
@@ -52,7 +57,10 @@ bool ReadForRefresh(const std::string& contentPath, OrderedJson& out) {
     return true;
 }
 
-std::optional<TracedOutline> TraceSprite(const std::string& sprite, AlphaMask* maskOut = nullptr) {
+// Traces `sprite` in units around the pivot of `pivotSprite` (the sprite itself unless a mask is
+// drawn on another sprite's canvas), so that the outline lines up with what the game draws.
+std::optional<TracedOutline> TraceSprite(const std::string& sprite, AlphaMask* maskOut = nullptr,
+                                         const std::string& pivotSprite = {}) {
     if (!Engine::Content::Exists(sprite)) {
         Engine::Log::Error("Outline: no sprite " + sprite);
         return std::nullopt;
@@ -60,6 +68,13 @@ std::optional<TracedOutline> TraceSprite(const std::string& sprite, AlphaMask* m
     AlphaMask mask = LoadSvgMask(Engine::Content::Resolve(sprite).string());
     if (mask.Empty()) {
         return std::nullopt;
+    }
+    std::string error;
+    const Engine::Sprite placed =
+        Engine::Sprite::Load(pivotSprite.empty() ? sprite : pivotSprite, error);
+    if (placed) {
+        mask.PivotX = placed.Pivot().x;
+        mask.PivotY = placed.Pivot().y;
     }
     TracedOutline outline = TraceOutline(mask, MaxOutlinePoints);
     if (outline.Points.empty()) {
@@ -141,6 +156,8 @@ int TraceItem(const std::string& sprite, const std::string& itemTemplate,
     OrderedJson& renderer = EnsureComponent(templateJson, "SpriteRenderer");
     renderer["Sprite"] = sprite;
     renderer["SortingOrder"] = ItemSortingOrder;
+    renderer["ShadowColor"] = ItemShadowColor;
+    renderer["ShadowOffset"] = {ItemShadowOffset[0], ItemShadowOffset[1]};
     EnsureComponent(templateJson, "PolygonCollider2D")["Points"] = PointsJson(outline->Points);
     OrderedJson& item = EnsureComponent(templateJson, "WorldItem");
     item["_spriteRenderer"] = ComponentRef(name, "SpriteRenderer");
@@ -191,7 +208,7 @@ int BuildBag(const std::string& sourceFile, const std::string& bagTemplate) {
     if (spriteMask.Empty()) {
         return 1;
     }
-    std::optional<TracedOutline> outline = TraceSprite(inside, &insideMask);
+    std::optional<TracedOutline> outline = TraceSprite(inside, &insideMask, sprite);
     if (!outline) {
         return 1;
     }

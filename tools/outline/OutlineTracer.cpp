@@ -393,13 +393,13 @@ private:
         return _eroded[level] = EdgeMidpoints(TraceBoundary(LargestRegion(kept, unused)));
     }
 
-    // Raster points to rounded local units, pivot at the raster's centre, y up,
+    // Raster points to rounded local units around the sprite's pivot, y up,
     // counter-clockwise.
     std::vector<Engine::Vector2> ToLocal(const std::vector<Point>& raster) const {
         std::vector<Point> local;
         for (const Point& p : raster) {
-            double x = (p.x - _mask.Width * 0.5) / _mask.PixelsPerUnit;
-            double y = (_mask.Height * 0.5 - p.y) / _mask.PixelsPerUnit;
+            double x = (p.x - _mask.Width * _mask.PivotX) / _mask.PixelsPerUnit;
+            double y = (_mask.Height * (1.0 - _mask.PivotY) - p.y) / _mask.PixelsPerUnit;
             local.push_back({std::round(x / CoordinateStep) * CoordinateStep,
                              std::round(y / CoordinateStep) * CoordinateStep});
         }
@@ -416,8 +416,9 @@ private:
     std::vector<Point> ToRaster(const std::vector<Engine::Vector2>& local) const {
         std::vector<Point> raster;
         for (const Engine::Vector2& p : local) {
-            raster.push_back({_mask.Width * 0.5 + double(p.x) * _mask.PixelsPerUnit,
-                              _mask.Height * 0.5 - double(p.y) * _mask.PixelsPerUnit});
+            raster.push_back(
+                {_mask.Width * _mask.PivotX + double(p.x) * _mask.PixelsPerUnit,
+                 _mask.Height * (1.0 - _mask.PivotY) - double(p.y) * _mask.PixelsPerUnit});
         }
         return raster;
     }

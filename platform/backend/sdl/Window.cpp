@@ -5,6 +5,7 @@
 
 #include "platform/engine/Input.h"
 #include "platform/render/EventSystem.h"
+#include "platform/render/GameArea.h"
 
 namespace Engine {
 
@@ -76,21 +77,29 @@ void Window::UpdateScreenSize() {
     int width = 0;
     int height = 0;
     if (SDL_GetRendererOutputSize(_renderer, &width, &height) == 0 && width > 0 && height > 0) {
-        Screen::SetSize(width, height);
+        // The game keeps its portrait shape; the rest of the window is left as bars.
+        _gameArea = GameArea::Fit(width, height);
+        const SDL_Rect viewport{_gameArea.X, _gameArea.Y, _gameArea.Width, _gameArea.Height};
+        SDL_RenderSetViewport(_renderer, &viewport);
+        Screen::SetSize(_gameArea.Width, _gameArea.Height);
     }
 }
 
 Vector2 Window::ToScreen(int x, int y) const {
-    // On high-density displays the window's coordinates are points, the screen's are pixels.
+    // On high-density displays the window's coordinates are points, the output's are pixels;
+    // the screen is the game's area of the output.
     int windowWidth = 1;
     int windowHeight = 1;
     SDL_GetWindowSize(_window, &windowWidth, &windowHeight);
-    const float sx =
-        static_cast<float>(Screen::Width()) / static_cast<float>(std::max(1, windowWidth));
+    int outputWidth = 1;
+    int outputHeight = 1;
+    SDL_GetRendererOutputSize(_renderer, &outputWidth, &outputHeight);
+    const float sx = static_cast<float>(outputWidth) / static_cast<float>(std::max(1, windowWidth));
     const float sy =
-        static_cast<float>(Screen::Height()) / static_cast<float>(std::max(1, windowHeight));
-    return {(static_cast<float>(x) + 0.5f) * sx,
-            static_cast<float>(Screen::Height()) - (static_cast<float>(y) + 0.5f) * sy};
+        static_cast<float>(outputHeight) / static_cast<float>(std::max(1, windowHeight));
+    const float px = (static_cast<float>(x) + 0.5f) * sx - static_cast<float>(_gameArea.X);
+    const float py = (static_cast<float>(y) + 0.5f) * sy - static_cast<float>(_gameArea.Y);
+    return {px, static_cast<float>(Screen::Height()) - py};
 }
 
 bool Window::PumpEvents() {

@@ -1,7 +1,8 @@
 // The desktop window: resizable, with a renderer that is accelerated and synchronized to the
 // display when a GPU is there, and software otherwise; and the pump that turns its events
 // into engine input (the mouse as the primary pointer, Escape as the back key, the wheel for
-// scroll views) and keeps the screen size in step with the window.
+// scroll views) and keeps the screen in step with the window: the portrait game centred in it,
+// between bars when the window has another shape.
 #pragma once
 
 #include <SDL.h>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "platform/engine/Math.h"
+#include "platform/render/GameArea.h"
 
 namespace Engine {
 
@@ -42,6 +44,8 @@ private:
     SDL_Window* _window = nullptr;
     SDL_Renderer* _renderer = nullptr;
     bool _vsync = false;
+    // The part of the window's output that the game draws into.
+    PixelArea _gameArea;
     bool _buttonHeld = false;
     Vector2 _lastPointer;
 };

@@ -5,6 +5,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
+#include "platform/media/Sprite.h"
 #include "platform/render/Button.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/CanvasScaler.h"
@@ -19,10 +20,26 @@ namespace {
 
 // Above every canvas of the game.
 constexpr int OverlaySortingOrder = 30000;
-constexpr Color Backdrop{0.07f, 0.08f, 0.12f, 1.0f};
-constexpr Color BannerFill{0.16f, 0.17f, 0.22f, 1.0f};
-constexpr Color Accent{1.0f, 0.42f, 0.24f, 1.0f};
-constexpr Color Muted{0.72f, 0.74f, 0.8f, 1.0f};
+// Drawn like the game's own panels: a deep navy backdrop, a white rounded card with dark text,
+// and a big rounded orange button.
+constexpr Color Backdrop{0.06f, 0.13f, 0.23f, 0.94f};
+constexpr Color BannerFill{0.16f, 0.24f, 0.38f, 1.0f};
+constexpr Color Ink{0.23f, 0.29f, 0.39f, 1.0f};
+constexpr Color Accent{0.86f, 0.42f, 0.09f, 1.0f};
+constexpr Color Muted{0.54f, 0.61f, 0.70f, 1.0f};
+constexpr const char* CardSprite = "Sprites/UI/panel.svg";
+constexpr const char* ButtonSprite = "Sprites/UI/button_orange.svg";
+
+// A sliced sprite for `image`; without the game's content (a bare test scene) the image keeps
+// its flat colour.
+void Dress(Image& image, const char* sprite) {
+    std::string missing;
+    image.Sprite = Sprite::Load(sprite, missing);
+    if (image.Sprite) {
+        image.Type = ImageType::Sliced;
+        image.Color = Color::White();
+    }
+}
 
 GameObject* Panel(const char* name, GameObject* parent, Color color) {
     GameObject* object = GameObject::Create(name, parent);
@@ -59,9 +76,14 @@ Button* CloseButton(GameObject* parent, Vector2 anchor) {
     rect.SetAnchorMax(anchor);
     rect.SetPivot({1.0f, 1.0f});
     rect.SetAnchoredPosition({-40.0f, -40.0f});
-    rect.SetSizeDelta({220.0f, 110.0f});
-    object->AddComponent<Image>()->Color = Accent;
-    Label("Label", object, {0.5f, 0.5f}, {220.0f, 110.0f}, 48, Color::White())->SetText("Close");
+    rect.SetSizeDelta({260.0f, 130.0f});
+    auto* image = object->AddComponent<Image>();
+    image->Color = Accent;
+    Dress(*image, ButtonSprite);
+    Text* label = Label("Label", object, {0.5f, 0.55f}, {240.0f, 110.0f}, 52, Color::White());
+    label->OutlineColor = Accent;
+    label->OutlineWidth = 5;
+    label->SetText("Close");
     return object->AddComponent<Button>();
 }
 
@@ -118,16 +140,26 @@ void MaxOverlay::Awake() {
     auto& mrecRect = RectTransform::Ensure(mrec);
     mrecRect.SetAnchoredPosition({0.0f, 0.0f});
     mrecRect.SetSizeDelta({900.0f, 750.0f});
-    mrec->AddComponent<Image>()->Color = BannerFill;
-    Label("Label", mrec, {0.5f, 0.5f}, {860.0f, 200.0f}, 56, Color::White())
-        ->SetText("Cross promotion");
+    auto* mrecImage = mrec->AddComponent<Image>();
+    mrecImage->Color = BannerFill;
+    Dress(*mrecImage, CardSprite);
+    Label("Label", mrec, {0.5f, 0.5f}, {860.0f, 200.0f}, 56, Ink)->SetText("Cross promotion");
     _mrec = mrec;
 
     GameObject* ad = Panel("Ad", root, Backdrop);
     ad->AddComponent<Button>()->OnClick += [] { MaxSdk::ClickShownAd(); };
-    _adTitle = Label("Title", ad, {0.5f, 0.62f}, {1000.0f, 160.0f}, 96, Color::White());
+    GameObject* card = GameObject::Create("Card", ad);
+    auto& cardRect = RectTransform::Ensure(card);
+    cardRect.SetAnchorMin({0.5f, 0.54f});
+    cardRect.SetAnchorMax({0.5f, 0.54f});
+    cardRect.SetSizeDelta({940.0f, 620.0f});
+    auto* cardImage = card->AddComponent<Image>();
+    cardImage->Color = Color::White();
+    cardImage->RaycastTarget = false;
+    Dress(*cardImage, CardSprite);
+    _adTitle = Label("Title", ad, {0.5f, 0.62f}, {860.0f, 160.0f}, 96, Ink);
     _adUnit = Label("Unit", ad, {0.5f, 0.54f}, {1000.0f, 80.0f}, 40, Muted);
-    _adCountdown = Label("Countdown", ad, {0.5f, 0.42f}, {1000.0f, 100.0f}, 56, Accent);
+    _adCountdown = Label("Countdown", ad, {0.5f, 0.46f}, {860.0f, 100.0f}, 56, Accent);
     CloseButton(ad, {1.0f, 1.0f})->OnClick += [] { MaxSdk::CloseShownAd(); };
     _ad = ad;
 

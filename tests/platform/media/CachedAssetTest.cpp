@@ -29,7 +29,7 @@ struct FontKind {
     using Asset = Font;
     static constexpr const char* Path = "Assets/face.ttf";
     static void Write(const std::filesystem::path& file) {
-        std::filesystem::copy_file(LUGORA_SOURCE_DIR "/content/Fonts/Quicksand-Bold.ttf", file,
+        std::filesystem::copy_file(LUGORA_SOURCE_DIR "/content/Fonts/Nunito-ExtraBold.ttf", file,
                                    std::filesystem::copy_options::overwrite_existing);
     }
 };

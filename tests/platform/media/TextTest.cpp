@@ -21,19 +21,18 @@ protected:
 }  // namespace
 
 TEST_F(TextTest, TheShippedFontsCoverTheirScripts) {
-    Font quicksand = Font::Load("Fonts/Quicksand-Bold.ttf");
-    Font comfortaa = Font::Load("Fonts/Comfortaa-Bold.ttf");
+    // One face for every shipped language, so that no language switches typeface.
+    Font nunito = Font::Load("Fonts/Nunito-ExtraBold.ttf");
     Font noto = Font::Fallback();
-    ASSERT_TRUE(quicksand);
-    ASSERT_TRUE(comfortaa);
+    ASSERT_TRUE(nunito);
     ASSERT_TRUE(noto);
-    EXPECT_EQ(Font::Default(), quicksand);
-    EXPECT_TRUE(quicksand.HasGlyphs("Zażółć gęślą jaźń, ça va, Straße"));
-    EXPECT_FALSE(quicksand.HasGlyphs("Уровень"));
-    EXPECT_TRUE(comfortaa.HasGlyphs("Уровень 12"));
+    EXPECT_EQ(Font::Default(), nunito);
+    EXPECT_TRUE(nunito.HasGlyphs("Zażółć gęślą jaźń, ça va, Straße, ¿Qué? Ñandú, È già così"));
+    EXPECT_TRUE(nunito.HasGlyphs("Уровень 12: съешь же ещё этих мягких булок, ЁЖ"));
+    EXPECT_FALSE(nunito.HasGlyphs("Επίπεδο"));
     EXPECT_TRUE(noto.HasGlyphs("Уровень Επίπεδο"));
-    EXPECT_NE(quicksand.Face(40), nullptr);
-    EXPECT_NE(quicksand.Face(40, 3), quicksand.Face(40)) << "an outlined face is a face of its own";
+    EXPECT_NE(nunito.Face(40), nullptr);
+    EXPECT_NE(nunito.Face(40, 3), nunito.Face(40)) << "an outlined face is a face of its own";
 
     std::string error;
     EXPECT_FALSE(Font::Load("Fonts/Missing.ttf", error));
@@ -87,10 +86,10 @@ TEST_F(TextTest,
     style.MaxHeight = 0;
     EXPECT_EQ(TextLayout::Render("One\nTwo\nThree", style).LineCount, 3);
 
-    // Quicksand has no Cyrillic: the text is drawn in the fallback font rather than as boxes.
-    style.Face = Font::Load("Fonts/Quicksand-Bold.ttf");
-    TextImage russian = TextLayout::Render("Уровень", style);
-    ASSERT_TRUE(russian.Surface);
-    EXPECT_GT(russian.Width, 4 * 20);
+    // The game's face has no Greek: the text is drawn in the fallback font rather than as boxes.
+    style.Face = Font::Load("Fonts/Nunito-ExtraBold.ttf");
+    TextImage greek = TextLayout::Render("Επίπεδο", style);
+    ASSERT_TRUE(greek.Surface);
+    EXPECT_GT(greek.Width, 4 * 20);
     EXPECT_EQ(TextLayout::Render("", style).Surface, nullptr);
 }

@@ -107,3 +107,36 @@ TEST_F(RenderFixture, CanvasesDrawOverTheWorldBySortingOrderThenHierarchy) {
     EXPECT_EQ(DrawnNames(list), (std::vector<std::string>{"World", "Screen", "Button", "Label",
                                                           "Badge", "PopupPanel"}));
 }
+
+// Items sit on the scene by a small shadow: their silhouette drawn first, in the shadow's
+// colour faded with the sprite, moved the same way on screen however the item is turned.
+TEST_F(RenderFixture, ASpriteWithAShadowDrawsItsSilhouetteFirstMovedInWorldUnits) {
+    MakeCamera();  // 192 pixels per unit
+    SpriteRenderer* sprite = MakeSprite("Item", "red", {1.0f, 0.0f, 0.0f});
+    sprite->Color.a = 0.5f;
+    sprite->ShadowColor = {0.0f, 0.0f, 0.2f, 0.4f};
+    sprite->ShadowOffset = {0.5f, -0.25f};
+    MakeSprite("Plain", "blue", {-1.0f, 0.0f, 0.0f});
+    const auto alpha = [](const DrawCommand& c) { return c.Tint.a * c.Texture.Tint.a; };
+
+    for (float turn : {0.0f, 90.0f, 33.0f}) {
+        sprite->GetTransform().SetEulerZ(turn);
+        DrawList list;
+        list.Build(1080, 1920);
+        ASSERT_EQ(list.Commands().size(), 3u) << turn << "°: only the item has a shadow";
+        const DrawCommand& shadow = list.Commands()[0];
+        const DrawCommand& item = list.Commands()[1];
+        EXPECT_EQ(shadow.Source, item.Source);
+        EXPECT_NEAR(alpha(shadow), 0.2f, 1.0f / 255.0f) << turn;
+        EXPECT_NEAR(alpha(item), 0.5f, 1.0f / 255.0f) << turn;
+        const auto shadowVertices = list.VerticesOf(shadow);
+        const auto itemVertices = list.VerticesOf(item);
+        ASSERT_EQ(shadowVertices.size(), itemVertices.size());
+        for (size_t i = 0; i < itemVertices.size(); ++i) {
+            EXPECT_NEAR(shadowVertices[i].Position.x - itemVertices[i].Position.x, 96.0f, 0.5f)
+                << turn;
+            EXPECT_NEAR(shadowVertices[i].Position.y - itemVertices[i].Position.y, -48.0f, 0.5f)
+                << turn;
+        }
+    }
+}

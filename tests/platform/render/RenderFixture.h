@@ -60,7 +60,10 @@ protected:
                    "<rect x=\"20\" y=\"20\" width=\"60\" height=\"60\" fill=\"#FFFFFF\"/></svg>";
             std::ofstream(dir / "Sprites" / "frame.svg.json")
                 << R"({"Border": {"Left": 20, "Bottom": 20, "Right": 20, "Top": 20}})";
+            // The folder may be left from another checkout's run with the same process id:
+            // its fonts link must point at this checkout's fonts.
             std::error_code ec;
+            std::filesystem::remove(dir / "Fonts", ec);
             std::filesystem::create_directory_symlink(LUGORA_SOURCE_DIR "/content/Fonts",
                                                       dir / "Fonts", ec);
             return dir;

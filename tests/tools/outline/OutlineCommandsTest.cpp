@@ -69,9 +69,12 @@ TEST_F(OutlineCommandsTest, TraceItemWritesTemplateAndRecordMeasuredFromTheOutli
     EXPECT_EQ(item["tag"], "Draggable");
     const json& components = item["components"];
     ASSERT_EQ(components.size(), 3u);
+    // Items carry the small shadow that sets them down on the scene.
     EXPECT_EQ(components[0], json({{"type", "SpriteRenderer"},
                                    {"Sprite", "Sprites/Items/box.svg"},
-                                   {"SortingOrder", 0}}));
+                                   {"SortingOrder", 0},
+                                   {"ShadowColor", "#1B2A3A38"},
+                                   {"ShadowOffset", {0.04, -0.07}}}));
     EXPECT_EQ(components[1]["type"], "PolygonCollider2D");
     EXPECT_EQ(components[2],
               json({{"type", "WorldItem"},
@@ -267,6 +270,40 @@ TEST_F(BagCommandTest, BagTemplateHasItsInsideOutlineLidAndDivider) {
     EXPECT_EQ(divider["components"][0]["Sprite"], "Sprites/Bags/case_divider.svg");
     std::vector<Engine::Vector2> wall = Points(divider["components"][1]);
     EXPECT_NEAR(Tools::Outline::Calculate(wall).RectHeight, 1.06f, 0.03f);
+}
+
+// An open bag drawn with its lid behind it stands on a taller canvas whose settings file keeps
+// the pivot on the case: the inside is traced around that pivot, where the game draws it.
+TEST_F(BagCommandTest, TheInsideIsTracedAroundThePivotThatTheOpenSpritesSettingsSet) {
+    _content.Write("Sprites/Bags/open.svg",
+                   Svg(200, 220,
+                       "<rect x=\"20\" y=\"4\" width=\"160\" height=\"70\" fill=\"#2A5FC4\"/>"
+                       "<rect x=\"4\" y=\"64\" width=\"192\" height=\"132\" rx=\"20\" "
+                       "fill=\"#4C8DFF\"/>"));
+    // The case's canvas is the lower 160 pixels; its middle is 80 pixels up.
+    _content.Write("Sprites/Bags/open.svg.json", R"({"Pivot": [0.5, 0.363636]})");
+    _content.Write("Sprites/Bags/open_inside.svg",
+                   Svg(200, 220,
+                       "<rect x=\"20\" y=\"80\" width=\"160\" height=\"100\" "
+                       "fill=\"#000\"/>"));
+    std::string source = Source(R"({"sprite": "Sprites/Bags/open.svg",
+        "inside": "Sprites/Bags/open_inside.svg", "coverSprite": "Sprites/Bags/case_lid.svg",
+        "coverOffset": [0, 0.1, 0]})");
+    ASSERT_EQ(Tools::Outline::BuildBag(source, "templates/Bags/Open.json"), 0);
+
+    std::vector<Engine::Vector2> inside =
+        Points(ReadJson("templates/Bags/Open.json")["components"][1]);
+    ASSERT_GE(inside.size(), 4u);
+    float top = -10.0f;
+    float bottom = 10.0f;
+    for (const Engine::Vector2& p : inside) {
+        EXPECT_LE(std::abs(p.x), 0.8f);
+        top = std::max(top, p.y);
+        bottom = std::min(bottom, p.y);
+    }
+    // The same place as on the plain canvas: y -0.4..0.6 around the case's middle.
+    EXPECT_NEAR(top, 0.6f, 0.02f);
+    EXPECT_NEAR(bottom, -0.4f, 0.02f);
 }
 
 TEST_F(BagCommandTest, BagSourcesThatCannotBeBuiltFail) {
