@@ -329,7 +329,7 @@ std::optional<Vector2> AutoPlayer::FreePlace(const WorldItem& item, int skip) co
         return std::nullopt;
     }
     const Vector2 position = item.GetTransform().Position().XY();
-    Gameplay::PolygonShape2D itemShape(collider->Points);
+    Gameplay::PolygonShape2D itemShape(collider->Points());
     itemShape.ApplyTransform(item.GetTransform());
     const std::vector<Vector2>& itemOutline = collider->CachedWorldPoints();
     const Engine::OutlineMath::Box itemBox = collider->CachedWorldBox();
@@ -347,7 +347,7 @@ std::optional<Vector2> AutoPlayer::FreePlace(const WorldItem& item, int skip) co
         if (bagCollider == nullptr) {
             continue;
         }
-        Gameplay::PolygonShape2D bagShape(bagCollider->Points);
+        Gameplay::PolygonShape2D bagShape(bagCollider->Points());
         bagShape.ApplyTransform(bagCollider->GetTransform());
         const Engine::OutlineMath::Box bagBox = Engine::OutlineMath::BoxOf(bagShape.Points);
         // Item positions that keep the item's box inside the bag's box.

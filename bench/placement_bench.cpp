@@ -59,7 +59,7 @@ struct Pose {
 };
 
 std::vector<Vector2> Outline(const Engine::PolygonCollider2D& collider) {
-    Gameplay::PolygonShape2D shape(collider.Points);
+    Gameplay::PolygonShape2D shape(collider.Points());
     shape.ApplyTransform(collider.GetTransform());
     return shape.Points;
 }
@@ -218,7 +218,7 @@ struct BusiestLevel {
         }
         for (const Gameplay::WorldItem* item : Items) {
             Boost.ItemCollider.push_back(IndexOf(item->Collider()));
-            Boost.ItemLocal.push_back(Bench::ToBoost(item->Collider()->Points));
+            Boost.ItemLocal.push_back(Bench::ToBoost(item->Collider()->Points()));
         }
     }
 

@@ -22,10 +22,10 @@ float PolygonCollider2DUtils::CalculateSurfaceArea(
 PolygonCollider2DUtils::CollisionTypes PolygonCollider2DUtils::IsCollidingWith(
     const Engine::PolygonCollider2D* polygonCollider2D, const Engine::PolygonCollider2D* other) {
     // An empty outline would otherwise count as lying fully inside anything.
-    if (polygonCollider2D == nullptr || other == nullptr || polygonCollider2D->Points.empty()) {
+    if (polygonCollider2D == nullptr || other == nullptr || polygonCollider2D->Points().empty()) {
         return CollisionTypes::None;
     }
-    PolygonShape2D shape(polygonCollider2D->Points);
+    PolygonShape2D shape(polygonCollider2D->Points());
     shape.ApplyTransform(polygonCollider2D->GetTransform());
     size_t inside = 0;
     for (const Engine::Vector2 point : shape.Points) {

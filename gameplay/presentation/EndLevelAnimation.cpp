@@ -19,7 +19,7 @@ namespace {
 constexpr float SlideOutX = 15.0f;
 
 PolygonShape2D WorldOutline(const Engine::PolygonCollider2D& collider) {
-    PolygonShape2D shape(collider.Points);
+    PolygonShape2D shape(collider.Points());
     shape.ApplyTransform(collider.GetTransform());
     return shape;
 }

@@ -24,6 +24,7 @@ GameObject* Scene::Adopt(std::unique_ptr<GameObject> object, GameObject* parent)
     _objects.push_back(std::move(object));
     if (parent) {
         raw->_transform._parent = &parent->_transform;
+        raw->_transform.Touch();
         parent->_transform._children.push_back(&raw->_transform);
     } else {
         _roots.push_back(raw);

@@ -32,6 +32,7 @@ Vector3 Transform::Position() const {
 
 void Transform::SetPosition(Vector3 world) {
     _localPosition = _parent ? _parent->InverseTransformPoint(world) : world;
+    Touch();
 }
 
 Quaternion Transform::Rotation() const {
@@ -40,6 +41,7 @@ Quaternion Transform::Rotation() const {
 
 void Transform::SetRotation(Quaternion world) {
     _localRotation = _parent ? _parent->Rotation().Inverse() * world : world;
+    Touch();
 }
 
 Vector3 Transform::LossyScale() const {
@@ -62,6 +64,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         scene.RemoveFromRoots(_gameObject);
     }
     _parent = parent;
+    Touch();
     if (_parent) {
         _parent->_children.push_back(this);
     } else {
@@ -74,6 +77,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         Vector3 parentScale = _parent ? _parent->LossyScale() : Vector3::One();
         _localScale = {scale.x * SafeInverse(parentScale.x), scale.y * SafeInverse(parentScale.y),
                        scale.z * SafeInverse(parentScale.z)};
+        Touch();
     }
     _gameObject->RefreshActiveState();
 }

@@ -2,6 +2,7 @@
 // world conversions, and the parent/child links of the hierarchy.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -13,21 +14,30 @@ class GameObject;
 
 class Transform {
 public:
-    explicit Transform(GameObject* owner) : _gameObject(owner) {}
+    explicit Transform(GameObject* owner) : _gameObject(owner) { Touch(); }
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
     GameObject* GetGameObject() const { return _gameObject; }
 
     Vector3 LocalPosition() const { return _localPosition; }
-    void SetLocalPosition(Vector3 p) { _localPosition = p; }
+    void SetLocalPosition(Vector3 p) {
+        _localPosition = p;
+        Touch();
+    }
     Quaternion LocalRotation() const { return _localRotation; }
-    void SetLocalRotation(Quaternion q) { _localRotation = q; }
+    void SetLocalRotation(Quaternion q) {
+        _localRotation = q;
+        Touch();
+    }
     Vector3 LocalScale() const { return _localScale; }
-    void SetLocalScale(Vector3 s) { _localScale = s; }
+    void SetLocalScale(Vector3 s) {
+        _localScale = s;
+        Touch();
+    }
     // Rotation about z in degrees, in [0, 360).
     float LocalEulerZ() const { return _localRotation.EulerZ(); }
-    void SetLocalEulerZ(float degrees) { _localRotation = Quaternion::EulerZ(degrees); }
+    void SetLocalEulerZ(float degrees) { SetLocalRotation(Quaternion::EulerZ(degrees)); }
 
     Vector3 Position() const;
     void SetPosition(Vector3 world);
@@ -55,9 +65,31 @@ public:
     Transform* Find(std::string_view path) const;
     bool IsChildOf(const Transform* ancestor) const;
 
+    // Change stamps, so that whoever keeps something derived from a placement (a world
+    // outline, say) can tell in a few compares that it still holds. Every change of a local
+    // placement or of a parent link, on any transform, advances Epoch(); the transform changed
+    // takes the new value as its Stamp(). A transform created later has a later stamp too.
+    static uint64_t Epoch() { return _epoch; }
+    uint64_t Stamp() const { return _stamp; }
+    // Whether neither this transform nor any of its parents changed after `epoch` (a value of
+    // Epoch() taken earlier): the world placement is then the one of that moment.
+    bool UnchangedSince(uint64_t epoch) const {
+        for (const Transform* node = this; node; node = node->_parent) {
+            if (node->_stamp > epoch) {
+                return false;
+            }
+        }
+        return true;
+    }
+
 private:
     friend class GameObject;
     friend class Scene;
+
+    void Touch() { _stamp = ++_epoch; }
+
+    inline static uint64_t _epoch = 0;
+    uint64_t _stamp = 0;
 
     GameObject* _gameObject;
     Transform* _parent = nullptr;

@@ -1,7 +1,7 @@
 #include "platform/physics/PolygonCollider2D.h"
 
 #include <algorithm>
-#include <cstring>
+#include <utility>
 
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Fields.h"
@@ -22,7 +22,7 @@ std::vector<PolygonCollider2D*>& Living() {
 
 }  // namespace
 
-PolygonCollider2D::PolygonCollider2D() {
+PolygonCollider2D::PolygonCollider2D() : _pointsRevision(++lastRevision) {
     Living().push_back(this);
 }
 
@@ -38,15 +38,24 @@ const std::vector<PolygonCollider2D*>& PolygonCollider2D::All() {
 LUGORA_REGISTER_COMPONENT(PolygonCollider2D);
 
 void PolygonCollider2D::Fields(FieldVisitor& v) {
-    v.Field("Points", Points);
+    // Loading writes the points in place.
+    v.Field("Points", _localPoints);
+    _pointsChanged = true;
+    _pointsRevision = ++lastRevision;
     v.Field("Offset", Offset);
+}
+
+void PolygonCollider2D::SetPoints(std::vector<Vector2> points) {
+    _localPoints = std::move(points);
+    _pointsChanged = true;
+    _pointsRevision = ++lastRevision;
 }
 
 std::vector<Vector2> PolygonCollider2D::WorldPoints() const {
     const Transform& transform = GetTransform();
     std::vector<Vector2> world;
-    world.reserve(Points.size());
-    for (Vector2 p : Points) {
+    world.reserve(_localPoints.size());
+    for (Vector2 p : _localPoints) {
         world.push_back(transform.TransformPoint(p + Offset).XY());
     }
     return world;
@@ -68,26 +77,10 @@ Engine::Bounds PolygonCollider2D::Bounds() const {
     return {{center.x, center.y, position.z}, {extents.x, extents.y, 0.0f}};
 }
 
-uint64_t PolygonCollider2D::Revision() const {
-    bool same = _revision != 0 && _offset == Offset && _points.size() == Points.size() &&
-                (Points.empty() ||
-                 std::memcmp(_points.data(), Points.data(), Points.size() * sizeof(Vector2)) == 0);
-    size_t depth = 0;
-    for (const Transform* node = &GetTransform(); same && node; node = node->Parent(), ++depth) {
-        same = depth < _chain.size() && _chain[depth].Node == node &&
-               _chain[depth].Position == node->LocalPosition() &&
-               _chain[depth].Rotation == node->LocalRotation() &&
-               _chain[depth].Scale == node->LocalScale();
-    }
-    if (same && depth == _chain.size()) {
-        return _revision;
-    }
-    _chain.clear();
-    for (const Transform* node = &GetTransform(); node; node = node->Parent()) {
-        _chain.push_back({node, node->LocalPosition(), node->LocalRotation(), node->LocalScale()});
-    }
-    _points = Points;
+uint64_t PolygonCollider2D::Renew() const {
+    _pointsChanged = false;
     _offset = Offset;
+    _seenEpoch = Transform::Epoch();
     _revision = ++lastRevision;
     return _revision;
 }

@@ -2,21 +2,19 @@
 // (Physics2D) test against. There are no rigid bodies: colliders only answer queries.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <vector>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/Transform.h"
 #include "platform/physics/OutlineMath.h"
 
 namespace Engine {
 
-class Transform;
-
 class PolygonCollider2D : public Component {
 public:
-    // The outline in the object's local space; the last point joins the first.
-    std::vector<Vector2> Points;
     // Shift of the outline within the object, in local space.
     Vector2 Offset;
 
@@ -30,6 +28,14 @@ public:
     static const std::vector<PolygonCollider2D*>& All();
 
     void Fields(FieldVisitor& v) override;
+
+    // The outline in the object's local space; the last point joins the first. Changed only
+    // through SetPoints, so that the kept world outline knows when to follow.
+    const std::vector<Vector2>& Points() const { return _localPoints; }
+    void SetPoints(std::vector<Vector2> points);
+    // A number that changes whenever the points may have changed, never reused (like
+    // Revision()), for callers that keep something derived from the local points alone.
+    uint64_t PointsRevision() const { return _pointsRevision; }
 
     // The outline in world space: the offset, then the scale, rotation and position of the
     // object and its parents, flattened onto the plane.
@@ -45,23 +51,37 @@ public:
     // its parents moved, turned, scaled or changed parent, or the points or the offset
     // changed. Numbers are never reused, not even by another collider, so (collider, number)
     // names one outline for callers that keep results between queries.
-    uint64_t Revision() const;
+    uint64_t Revision() const {
+        // An unchanged scene since the last look settles it at once; otherwise only this
+        // object's chain of transforms is asked. The offset is compared by its bits: a plain
+        // field can change without telling anyone.
+        if (_pointsChanged || std::bit_cast<uint64_t>(_offset) != std::bit_cast<uint64_t>(Offset)) {
+            return Renew();
+        }
+        const uint64_t epoch = Transform::Epoch();
+        if (epoch != _seenEpoch) {
+            if (!GetTransform().UnchangedSince(_seenEpoch)) {
+                return Renew();
+            }
+            _seenEpoch = epoch;
+        }
+        return _revision;
+    }
     // WorldPoints() and their box, kept until the revision changes: the queries run many
     // times a frame over shapes that mostly stand still.
     const std::vector<Vector2>& CachedWorldPoints() const;
     const OutlineMath::Box& CachedWorldBox() const;
 
 private:
-    // One transform of the chain from the object up, as it stood when the revision was taken.
-    struct Link {
-        const Transform* Node;
-        Vector3 Position;
-        Quaternion Rotation;
-        Vector3 Scale;
-    };
+    // Takes a new revision for the outline as it stands now.
+    uint64_t Renew() const;
 
-    mutable std::vector<Link> _chain;
-    mutable std::vector<Vector2> _points;
+    std::vector<Vector2> _localPoints;
+    uint64_t _pointsRevision = 0;
+    mutable bool _pointsChanged = true;
+    // The Transform::Epoch() at which the placement chain was last known as it was when the
+    // revision was taken.
+    mutable uint64_t _seenEpoch = 0;
     mutable Vector2 _offset;
     mutable uint64_t _revision = 0;
     mutable uint64_t _worldRevision = 0;

@@ -445,7 +445,7 @@ protected:
         object->GetTransform().SetLocalPosition(position);
         object->GetTransform().SetLocalEulerZ(degrees);
         auto* collider = object->AddComponent<Engine::PolygonCollider2D>();
-        collider->Points = std::move(points);
+        collider->SetPoints(std::move(points));
         return collider;
     }
 };

@@ -19,8 +19,9 @@ using Engine::Vector2;
 namespace {
 
 // The placement rule keeps world shapes and item-against-bag answers while nothing moves. On
-// a board that changes at random (items dragged and turned, a bag nudged, an outline edited,
-// items destroyed and new ones made), every answer must be the one computed from scratch.
+// a board that changes at random (items dragged and turned, a bag nudged or turned with the
+// divider it carries, items put on a bag and taken off, an outline edited, items destroyed and
+// new ones made), every answer must be the one computed from scratch.
 class PlacementReuse : public Testing::EngineFixture {
 protected:
     void SetUp() override {
@@ -70,7 +71,7 @@ protected:
     }
 
     static std::vector<Vector2> Shape(const Engine::PolygonCollider2D& collider) {
-        PolygonShape2D shape(collider.Points);
+        PolygonShape2D shape(collider.Points());
         shape.ApplyTransform(collider.GetTransform());
         return shape.Points;
     }
@@ -108,7 +109,7 @@ TEST_F(PlacementReuse, KeptAnswersAreTheFreshOnesOnARandomlyChangingBoard) {
     std::mt19937 rng(99);
     std::uniform_real_distribution<float> x(-2.0f, 5.5f), y(-1.5f, 1.5f), turn(0.0f, 360.0f),
         nudge(-0.05f, 0.05f);
-    std::uniform_int_distribution<int> action(0, 9), which(0, 4);
+    std::uniform_int_distribution<int> action(0, 11), which(0, 4);
     int good = 0, bad = 0;
     for (int step = 0; step < 3000; ++step) {
         WorldItem*& item = _items[static_cast<size_t>(which(rng))];
@@ -123,15 +124,25 @@ TEST_F(PlacementReuse, KeptAnswersAreTheFreshOnesOnARandomlyChangingBoard) {
             case 2:
                 _bags[1]->GetTransform().SetPosition({3.5f + nudge(rng), nudge(rng), 0.0f});
                 break;
-            case 3:
-                item->Collider()->Points[0].x *= 0.9f;
+            case 3: {
+                std::vector<Engine::Vector2> points = item->Collider()->Points();
+                points[0].x *= 0.9f;
+                item->Collider()->SetPoints(points);
                 break;
+            }
             case 4: {  // a new item, maybe where the old one's memory was
                 Engine::DestroyImmediate(item->GetGameObject());
                 item = MakeItem(which(rng));
                 item->GetTransform().SetPosition({x(rng), y(rng), 0.0f});
                 break;
             }
+            case 5:  // the left bag turns, and its divider with it
+                _bags[0]->GetTransform().SetEulerZ(nudge(rng) * 40.0f);
+                break;
+            case 6:  // an item rides on the right bag (moved with it by case 2), or leaves it
+                item->GetTransform().SetParent(
+                    item->GetTransform().Parent() ? nullptr : &_bags[1]->GetTransform());
+                break;
             default:
                 item->GetTransform().SetPosition({x(rng), y(rng), 0.0f});
                 break;

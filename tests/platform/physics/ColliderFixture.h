@@ -18,7 +18,7 @@ protected:
         object->GetTransform().SetLocalPosition(center);
         auto* collider = object->AddComponent<Engine::PolygonCollider2D>();
         float h = size * 0.5f;
-        collider->Points = {{-h, -h}, {h, -h}, {h, h}, {-h, h}};
+        collider->SetPoints({{-h, -h}, {h, -h}, {h, h}, {-h, h}});
         return collider;
     }
 };

@@ -30,7 +30,7 @@ TEST_F(PolygonCollider, WorldOutlineAppliesOffsetScaleRotationAndPosition) {
     object->GetTransform().SetLocalEulerZ(90);
     object->GetTransform().SetLocalScale({2, 3, 1});
     auto* collider = object->AddComponent<PolygonCollider2D>();
-    collider->Points = {{0, 0}, {1, 0}, {0, 1}};
+    collider->SetPoints({{0, 0}, {1, 0}, {0, 1}});
     collider->Offset = {1, 0};
 
     // (p + offset) scaled, turned a quarter counter-clockwise, then moved.
@@ -51,14 +51,14 @@ TEST_F(PolygonCollider, OverlapPointUsesTheEvenOddRuleOnConcaveOutlines) {
     GameObject* object = GameObject::Create("U");
     auto* collider = object->AddComponent<PolygonCollider2D>();
     // A U shape: the notch between the arms is outside.
-    collider->Points = {{0, 0}, {3, 0}, {3, 3}, {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}};
+    collider->SetPoints({{0, 0}, {3, 0}, {3, 3}, {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}});
     EXPECT_TRUE(collider->OverlapPoint({0.5f, 2}));
     EXPECT_TRUE(collider->OverlapPoint({2.5f, 2}));
     EXPECT_TRUE(collider->OverlapPoint({1.5f, 0.5f}));
     EXPECT_FALSE(collider->OverlapPoint({1.5f, 2}));
     EXPECT_FALSE(collider->OverlapPoint({-0.5f, 0.5f}));
 
-    collider->Points = {{0, 0}, {1, 0}};  // no area
+    collider->SetPoints({{0, 0}, {1, 0}});  // no area
     EXPECT_FALSE(collider->OverlapPoint({0.5f, 0}));
 }
 
@@ -101,7 +101,7 @@ TEST_F(PolygonCollider, IsRegisteredAndLoadsItsOutlineFromContent) {
     auto* collider = Scene::Active().Find("Bag")->GetComponent<PolygonCollider2D>();
     ASSERT_NE(collider, nullptr);
     EXPECT_EQ(collider->TypeName(), "PolygonCollider2D");
-    EXPECT_EQ(collider->Points, (std::vector<Vector2>{{0, 0}, {2, 0}, {2, 1}}));
+    EXPECT_EQ(collider->Points(), (std::vector<Vector2>{{0, 0}, {2, 0}, {2, 1}}));
     EXPECT_EQ(collider->Offset, Vector2(0.5f, -1));
 }
 
@@ -142,14 +142,21 @@ TEST_F(PolygonCollider, KeptWorldOutlineFollowsEveryChangeThatMovesIt) {
          [&] {
              collider->Offset = {0.5f, 0};
          }},
-        {"a point edited in place", [&] { collider->Points[1].x += 0.25f; }},
+        {"one point moved",
+         [&] {
+             std::vector<Vector2> points = collider->Points();
+             points[1].x += 0.25f;
+             collider->SetPoints(points);
+         }},
         {"the points replaced, same count",
          [&] {
-             collider->Points = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+             collider->SetPoints({{-1, -1}, {1, -1}, {1, 1}, {-1, 1}});
          }},
         {"a point added",
          [&] {
-             collider->Points.push_back({-1.5f, 0});
+             std::vector<Vector2> points = collider->Points();
+             points.push_back({-1.5f, 0});
+             collider->SetPoints(points);
          }},
     };
     for (const Case& c : cases) {
