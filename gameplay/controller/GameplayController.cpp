@@ -475,9 +475,6 @@ void GameplayController::Leave(const std::string& targetView) {
     StopRunningPlay();
     _dragging = false;
     CleanUp();
-    if (Levels::LevelsManager* levels = GameRoot::Levels()) {
-        levels->StopGenerators();
-    }
     if (UI::UIMasterCanvas* master = GameRoot::MasterCanvas()) {
         master->Show(targetView);
     }

@@ -15,9 +15,6 @@ class LevelGenerator : public Engine::Component {
 public:
     // The finished level, computed inside the call; each call gives a value of its own.
     Level GenerateForIndex(int index);
-    // Generation never outlasts GenerateForIndex, so there is nothing left to stop; leaving a
-    // level calls it all the same, through the level store.
-    void StopGenerator() {}
 
     const std::vector<Engine::TemplateRef>& BagsPrefabs() const { return _bagsPrefabs; }
 

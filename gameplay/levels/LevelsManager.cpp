@@ -74,10 +74,4 @@ const World* LevelsManager::GetNextWorld(const World& current) const {
     return WorldWithIndex(current.WorldIndex + 1);
 }
 
-void LevelsManager::StopGenerators() {
-    if (LevelGenerator* generator = _levelGenerator.Get()) {
-        generator->StopGenerator();
-    }
-}
-
 }  // namespace Gameplay::Levels

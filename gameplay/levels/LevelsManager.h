@@ -27,7 +27,6 @@ public:
     const World* GetWorldThatLevelBelongsTo(int levelIndex) const;
     const World* GetPreviousWorld(const World& current) const;
     const World* GetNextWorld(const World& current) const;
-    void StopGenerators();
 
     const std::vector<const World*>& Worlds() const { return _worlds; }
     const std::vector<const Level*>& AuthoredLevels() const { return _levels; }

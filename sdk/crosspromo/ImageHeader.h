@@ -19,9 +19,9 @@ public:
     // decodes to 64 MiB of pixels.
     static constexpr std::uint32_t MaxSide = 4096;
 
-    // Absent when the bytes do not start like such a file or end before the size. A GIF's size
-    // is the largest extent of its logical screen and of any of its frames; a GIF with a frame
-    // of no pixels has none.
+    // Absent when the bytes do not start like such a file or end before the size. A GIF has a
+    // size (its logical screen) only when every block of it is sound: each frame non-empty,
+    // within the screen, with colours and complete data, and the trailer at the end.
     static std::optional<Size> Png(const std::vector<unsigned char>& bytes);
     static std::optional<Size> Jpeg(const std::vector<unsigned char>& bytes);
     static std::optional<Size> Gif(const std::vector<unsigned char>& bytes);

@@ -108,6 +108,8 @@ TEST_F(NetworkFaults, FailedAssetDownloadLeavesTheAssetOutAndStartUpGoesOn) {
 
 // The configuration and the files have limits of their own, both settings.
 TEST_F(NetworkFaults, DownloadsStopAtTheirSettingsLimits) {
+    // Megabytes take their time on a busy machine: only the size limits may stop these.
+    Engine::Http::SetTimeouts(Engine::HttpTimeouts{});
     EXPECT_EQ(size_t{1} << 20, CorvelSettings::MaxConfigBytes());
     EXPECT_EQ(size_t{16} << 20, CorvelSettings::MaxAssetBytes());
 
