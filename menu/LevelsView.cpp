@@ -5,25 +5,13 @@
 #include "gameplay/GameData.h"
 #include "gameplay/levels/World.h"
 #include "menu/LevelsButtonsSpawner.h"
+#include "menu/WorldArt.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/render/Image.h"
 
 namespace Menu::LevelSelector {
 
 LUGORA_REGISTER_COMPONENT(LevelsView);
-
-namespace {
-
-void SetSprite(const Engine::Ref<Engine::Image>& image, const std::string& path) {
-    Engine::Image* i = image.Get();
-    if (i == nullptr || path.empty()) {
-        return;
-    }
-    i->Sprite = Engine::Sprite::Load(path);
-    i->SetNativeSize();
-}
-
-}  // namespace
 
 float LevelsView::ProgressOf(const Gameplay::Levels::World& world) {
     const int local = world.GetLocalIndexOfLevel(Main::GameData::CurrentLevelIndex());
@@ -34,10 +22,10 @@ float LevelsView::ProgressOf(const Gameplay::Levels::World& world) {
 }
 
 void LevelsView::SetWorld(const Gameplay::Levels::World& world) {
-    SetSprite(_worldTextBorder, world.TitleLabelEmpty);
-    SetSprite(_worldTextFill, world.TitleLabelFull);
-    SetSprite(_sticker, world.StickerMonochromatic);
-    SetSprite(_stickerColorFill, world.StickerColor);
+    ShowWorldArt(_worldTextBorder, world.TitleLabelEmpty);
+    ShowWorldArt(_worldTextFill, world.TitleLabelFull);
+    ShowWorldArt(_sticker, world.StickerMonochromatic);
+    ShowWorldArt(_stickerColorFill, world.StickerColor);
     if (Engine::Image* fill = _worldTextFill.Get()) {
         fill->FillAmount = ProgressOf(world);
     }

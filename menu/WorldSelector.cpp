@@ -6,6 +6,7 @@
 #include "gameplay/GameRoot.h"
 #include "localization/LocalizationSystem.h"
 #include "menu/LevelsView.h"
+#include "menu/WorldArt.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/GameObject.h"
 #include "platform/render/Button.h"
@@ -25,15 +26,6 @@ namespace {
     "WorldSelector", "HandleButtonClick",
     [](WorldSelector& tile, const std::string&) { tile.HandleButtonClick(); });
 
-void SetSprite(const Engine::Ref<Engine::Image>& image, const std::string& path) {
-    Engine::Image* i = image.Get();
-    if (i == nullptr || path.empty()) {
-        return;
-    }
-    i->Sprite = Engine::Sprite::Load(path);
-    i->SetNativeSize();
-}
-
 }  // namespace
 
 void WorldSelector::OnEnable() {
@@ -41,8 +33,8 @@ void WorldSelector::OnEnable() {
     if (world == nullptr) {
         return;
     }
-    SetSprite(_iconMono, world->StickerMonochromatic);
-    SetSprite(_iconColorFill, world->StickerColor);
+    ShowWorldArt(_iconMono, world->StickerMonochromatic);
+    ShowWorldArt(_iconColorFill, world->StickerColor);
     if (Engine::Button* button = _button.Get()) {
         button->Interactable = true;
     }

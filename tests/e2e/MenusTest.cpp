@@ -7,7 +7,6 @@
 #include <SDL_image.h>
 
 #include <fstream>
-#include <set>
 
 #include "platform/media/SdlHandles.h"
 
@@ -65,19 +64,6 @@ protected:
     }
 };
 
-size_t DistinctColours(SDL_Surface* image) {
-    Engine::SurfacePtr rgba(SDL_ConvertSurfaceFormat(image, SDL_PIXELFORMAT_RGBA32, 0));
-    std::set<Uint32> colours;
-    for (int y = 0; rgba && y < rgba->h; y += 4) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(rgba->pixels) +
-                                                          y * rgba->pitch);
-        for (int x = 0; x < rgba->w; x += 4) {
-            colours.insert(row[x]);
-        }
-    }
-    return colours.size();
-}
-
 // Screen points (pixels from the bottom-left of the 1080 x 1920 screen) of the controls used.
 constexpr double WorldTileX = 540, WorldTileY = 1000;
 constexpr double SecondLevelX = 436, SecondLevelY = 1435;
@@ -89,27 +75,8 @@ TEST_F(Menus, AFreshPlayerFinishesLevelZeroGoesHomeAndStartsLevelOneFromTheFirst
     // Level 0: every item carried from where it starts to its place in the bag.
     const Json level = ShippedLevel(0);
     ASSERT_TRUE(level.is_object());
-    const Json& bag = level["BagPosition"];
-    std::string script;
     double t = 2.0;
-    for (size_t i = 0; i < level["ItemsToSpawn"].size(); ++i) {
-        const Json& start = level["ItemsToSpawn"][i]["Position"];
-        const Json& hint = level["Hints"][i]["Position"];
-        const double fromX = start[0], fromY = start[1];
-        const double toX = hint[0].get<double>() + bag[0].get<double>();
-        const double toY = hint[1].get<double>() + bag[1].get<double>();
-        auto at = [&](const char* kind, double x, double y) {
-            script += Json{{"t", t}, {"event", kind}, {"world", {x, y}}}.dump() + "\n";
-        };
-        at("down", fromX, fromY);
-        for (int step = 1; step <= 5; ++step) {
-            t += 0.05;
-            at("move", fromX + (toX - fromX) * step / 5, fromY + (toY - fromY) * step / 5);
-        }
-        t += 0.05;
-        at("up", toX, toY);
-        t += 0.3;
-    }
+    std::string script = PackingScript(level, t);
     // Home by the back key, the first destination's tile, then level 2's button.
     script += Line(t + 1.0, "back");
     script += Tap(t + 3.0, WorldTileX, WorldTileY);

@@ -2,10 +2,15 @@
 
 #include <unistd.h>
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <set>
 #include <sstream>
+
+#include "platform/media/SdlHandles.h"
 
 namespace E2e {
 namespace {
@@ -128,6 +133,19 @@ std::string PackingScript(const Json& level, double& t) {
         t += 0.3;
     }
     return script;
+}
+
+size_t DistinctColours(SDL_Surface* image) {
+    Engine::SurfacePtr rgba(SDL_ConvertSurfaceFormat(image, SDL_PIXELFORMAT_RGBA32, 0));
+    std::set<Uint32> colours;
+    for (int y = 0; rgba && y < rgba->h; y += 4) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(rgba->pixels) +
+                                                          y * rgba->pitch);
+        for (int x = 0; x < rgba->w; x += 4) {
+            colours.insert(row[x]);
+        }
+    }
+    return colours.size();
 }
 
 }  // namespace E2e

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+struct SDL_Surface;
+
 #include "tests/e2e/Process.h"
 
 namespace E2e {
@@ -56,5 +58,9 @@ Json ShippedLevel(int levelIndex);
 // starts to its place in the solution (its hint, in the bag's space), beginning at `t`, which
 // is left at the time after the last drop.
 std::string PackingScript(const Json& level, double& t);
+
+// How many colours a screenshot holds, sampled every fourth pixel: a drawn screen has hundreds,
+// a blank frame a handful.
+size_t DistinctColours(SDL_Surface* image);
 
 }  // namespace E2e

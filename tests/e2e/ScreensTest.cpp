@@ -2,8 +2,6 @@
 // kept in the build folder (tests/e2e/screenshots) for people to look at.
 #include <SDL_image.h>
 
-#include <set>
-
 #include "platform/media/SdlHandles.h"
 #include "tests/e2e/ProgramFixture.h"
 
@@ -22,19 +20,6 @@ void PrintTo(const ScreenShape& shape, std::ostream* out) {
 }
 
 class ScreenShapes : public ProgramTest, public ::testing::WithParamInterface<ScreenShape> {};
-
-size_t DistinctColours(SDL_Surface* image) {
-    Engine::SurfacePtr rgba(SDL_ConvertSurfaceFormat(image, SDL_PIXELFORMAT_RGBA32, 0));
-    std::set<Uint32> colours;
-    for (int y = 0; rgba && y < rgba->h; y += 4) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(rgba->pixels) +
-                                                          y * rgba->pitch);
-        for (int x = 0; x < rgba->w; x += 4) {
-            colours.insert(row[x]);
-        }
-    }
-    return colours.size();
-}
 
 TEST_P(ScreenShapes, TheFirstLevelIsDrawnAndFramedForTheScreenShape) {
     const ScreenShape& shape = GetParam();
