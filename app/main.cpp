@@ -1,11 +1,13 @@
 // The `lugora` program: options, data folder, content, then the scene's frame loop, in a
 // window or headless.
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <limits>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/AutoPlayer.h"
@@ -24,6 +26,7 @@
 #include "platform/engine/SystemLanguage.h"
 #include "platform/engine/Time.h"
 #include "platform/media/audio/AudioPlayback.h"
+#include "platform/net/Http.h"
 #include "platform/render/OffscreenTarget.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/services/Application.h"
@@ -56,8 +59,16 @@ void RunHeadless(const Main::CommandLine& options) {
         seconds =
             options.Seconds ? std::max(seconds, *options.ScreenshotAt) : *options.ScreenshotAt;
     }
+    // Headless frames run as fast as they can, but a download takes real time: while one is in
+    // flight a frame lasts at least its 1/60 s, so a run's game time gives the network at least
+    // as long as it would on a device.
+    auto frameStart = std::chrono::steady_clock::now();
     while (Engine::Time::GameTimeDouble() + 1e-9 < seconds &&
            !Engine::Application::QuitRequested()) {
+        if (Engine::Http::Pending() > 0) {
+            std::this_thread::sleep_until(frameStart + std::chrono::microseconds(16667));
+        }
+        frameStart = std::chrono::steady_clock::now();
         Engine::FrameLoop::RunFrame();
     }
     while (!Engine::Application::QuitRequested() && Engine::RenderSystem::CapturePending()) {
