@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 
 #include "gameplay/levels/Level.h"
@@ -105,25 +106,37 @@ TEST_F(ShippedContent, TheFirstWorldTeachesAndThenUsesEveryLevelFeature) {
     EXPECT_GT(itemsIn(10, 20, true), itemsIn(0, 10, true));
 }
 
-// The records are what the committed plan builds, so the levels can always be rebuilt (after
-// an item's outline changes, say) without losing what was tuned in the plan.
+// The records are what the committed plans build, so the levels can always be rebuilt (after
+// an item's outline changes, say) without losing what was tuned in a plan.
 TEST_F(ShippedContent, LevelRecordsAreWhatTheirPlanBuilds) {
-    WorldPlan plan;
-    std::string error;
-    ASSERT_TRUE(WorldPlan::Load(LUGORA_SOURCE_DIR "/tools/levels/world1.json", plan, error))
-        << error;
-    for (const LevelPlan& level : plan.Levels) {
-        nlohmann::ordered_json record;
-        ASSERT_TRUE(LevelBuilder::BuildLevel(level, plan.WorldIndex, record, error)) << error;
-        std::string shipped;
-        ASSERT_TRUE(Engine::Content::ReadText(level.RecordPath(), shipped)) << level.RecordPath();
-        EXPECT_EQ(LevelBuilder::Format(record), shipped)
-            << level.RecordPath()
-            << " differs from what tools/levels/world1.json builds; run lugora_levels build";
+    std::vector<std::filesystem::path> plans;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(LUGORA_SOURCE_DIR "/tools/levels")) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("world", 0) == 0 && entry.path().extension() == ".json") {
+            plans.push_back(entry.path());
+        }
     }
-    std::string world;
-    ASSERT_TRUE(Engine::Content::ReadText(plan.File, world));
-    EXPECT_EQ(LevelBuilder::Format(LevelBuilder::BuildWorld(plan)), world);
+    ASSERT_FALSE(plans.empty());
+    for (const std::filesystem::path& path : plans) {
+        SCOPED_TRACE(path.filename().string());
+        WorldPlan plan;
+        std::string error;
+        ASSERT_TRUE(WorldPlan::Load(path.string(), plan, error)) << error;
+        for (const LevelPlan& level : plan.Levels) {
+            nlohmann::ordered_json record;
+            ASSERT_TRUE(LevelBuilder::BuildLevel(level, plan.WorldIndex, record, error)) << error;
+            std::string shipped;
+            ASSERT_TRUE(Engine::Content::ReadText(level.RecordPath(), shipped))
+                << level.RecordPath();
+            EXPECT_EQ(LevelBuilder::Format(record), shipped)
+                << level.RecordPath() << " differs from what " << path.filename().string()
+                << " builds; run lugora_levels build";
+        }
+        std::string world;
+        ASSERT_TRUE(Engine::Content::ReadText(plan.File, world)) << plan.File;
+        EXPECT_EQ(LevelBuilder::Format(LevelBuilder::BuildWorld(plan)), world);
+    }
 }
 
 // The solved board is judged by the game's own placement rule, whose overlap test sees the
