@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <numeric>
+#include <set>
 
+#include "gameplay/board/PolygonCollider2DUtils.h"
 #include "gameplay/levels/Level.h"
 #include "gameplay/levels/LevelGenerator.h"
 #include "gameplay/levels/World.h"
@@ -48,6 +51,41 @@ bool MainBagHasADivider(const Level& level) {
     TemplateShapes bag;
     std::string error;
     return TemplateShapes::Read(level.BagPrefab.Path, bag, error) && !bag.ChildOutlines.empty();
+}
+
+// Item area over the bags' usable area (their insides less dividers), as the level tool reports
+// it; 0 when a template cannot be read, which the validator reports on its own.
+float FillOf(const Level& level) {
+    auto outlineArea = [](const std::vector<Engine::Vector2>& points) {
+        return Gameplay::PolygonCollider2DUtils::CalculateSurfaceArea(points);
+    };
+    std::string error;
+    float usable = 0.0f;
+    std::vector<std::string> bags = {level.BagPrefab.Path};
+    for (const auto& bag : level.AdditionalBags) {
+        bags.push_back(bag.BagPrefab.Path);
+    }
+    for (const std::string& path : bags) {
+        TemplateShapes bag;
+        if (!TemplateShapes::Read(path, bag, error)) {
+            return 0.0f;
+        }
+        usable += outlineArea(bag.Outline);
+        for (const auto& divider : bag.ChildOutlines) {
+            usable -= outlineArea(divider);
+        }
+    }
+    float items = 0.0f;
+    for (const auto* list : {&level.ItemsToSpawn, &level.LastMinuteItems}) {
+        for (const auto& entry : *list) {
+            TemplateShapes item;
+            if (!entry.Item || !TemplateShapes::Read(entry.Item->Prefab.Path, item, error)) {
+                return 0.0f;
+            }
+            items += outlineArea(item.Outline);
+        }
+    }
+    return usable > 0.0f ? items / usable : 0.0f;
 }
 
 }  // namespace
@@ -136,6 +174,61 @@ TEST_F(ShippedContent, LevelRecordsAreWhatTheirPlanBuilds) {
         std::string world;
         ASSERT_TRUE(Engine::Content::ReadText(plan.File, world)) << plan.File;
         EXPECT_EQ(LevelBuilder::Format(LevelBuilder::BuildWorld(plan)), world);
+    }
+}
+
+// Past the first world the curve goes on rising: every world is fuller than the one before,
+// keeps the dust bin the first world taught, gives each level its own set of items, lets the
+// player breathe (a level ten points emptier than the one before) at least every fifth level,
+// and ends on its fullest, busiest level.
+TEST_F(ShippedContent, LaterWorldsRiseAndKeepWhatTheFirstTaught) {
+    std::string error;
+    std::vector<const World*> worlds = Engine::Records::LoadAll<World>("Levels", error);
+    ASSERT_TRUE(error.empty()) << error;
+    std::sort(worlds.begin(), worlds.end(),
+              [](const World* a, const World* b) { return a->WorldIndex < b->WorldIndex; });
+    constexpr float BreatherDrop = 0.095f;  // ten points, as the build report rounds them
+    constexpr size_t LongestClimb = 5;      // levels in a row without a breather
+    float previousMeanFill = 0.0f;
+    for (const World* world : worlds) {
+        SCOPED_TRACE(world->WorldNameLocalizationKey);
+        std::vector<float> fills;
+        std::vector<size_t> items;
+        std::set<std::multiset<std::string>> sets;
+        for (const auto& ref : world->Levels) {
+            ASSERT_NE(ref.Record, nullptr);
+            const Level& level = *ref.Record;
+            fills.push_back(FillOf(level));
+            items.push_back(level.ItemsToSpawn.size() + level.LastMinuteItems.size());
+            if (world->WorldIndex == 0) {
+                continue;
+            }
+            EXPECT_FALSE(level.DustBinDisabled) << ref.Path;
+            EXPECT_FALSE(level.ShowTutorial) << ref.Path;
+            std::multiset<std::string> kinds;
+            for (const auto* list : {&level.ItemsToSpawn, &level.LastMinuteItems}) {
+                for (const auto& entry : *list) {
+                    kinds.insert(entry.Item.Path);
+                }
+            }
+            EXPECT_TRUE(sets.insert(kinds).second) << ref.Path << " repeats an earlier item set";
+        }
+        ASSERT_FALSE(fills.empty());
+        const float meanFill =
+            std::accumulate(fills.begin(), fills.end(), 0.0f) / static_cast<float>(fills.size());
+        if (world->WorldIndex == 0) {
+            previousMeanFill = meanFill;
+            continue;
+        }
+        EXPECT_GT(meanFill, previousMeanFill);
+        previousMeanFill = meanFill;
+        EXPECT_GE(fills.back() + 0.005f, *std::max_element(fills.begin(), fills.end()));
+        EXPECT_EQ(items.back(), *std::max_element(items.begin(), items.end()));
+        size_t climb = 0;
+        for (size_t i = 1; i < fills.size(); ++i) {
+            climb = fills[i] <= fills[i - 1] - BreatherDrop ? 0 : climb + 1;
+            EXPECT_LE(climb, LongestClimb) << "no breather up to " << world->Levels[i].Path;
+        }
     }
 }
 
