@@ -108,7 +108,8 @@ std::vector<int> RowOrder(int height, bool interlaced) {
         }
         return rows;
     }
-    for (const auto& [start, step] : {std::pair{0, 8}, std::pair{4, 8}, std::pair{2, 4}, std::pair{1, 2}}) {
+    for (const auto& [start, step] :
+         {std::pair{0, 8}, std::pair{4, 8}, std::pair{2, 4}, std::pair{1, 2}}) {
         for (int y = start; y < height; y += step) {
             rows.push_back(y);
         }
@@ -219,7 +220,8 @@ bool GifDecoder::ReadFrame(CrossPromoGif& gif) {
     if (!ReadColourTable(flags, localColours)) {
         return false;
     }
-    const std::vector<unsigned char>& colours = localColours.empty() ? _globalColours : localColours;
+    const std::vector<unsigned char>& colours =
+        localColours.empty() ? _globalColours : localColours;
     if (colours.empty()) {
         return false;
     }
@@ -253,8 +255,8 @@ void GifDecoder::DisposePrevious() {
         const int right = std::min(_previous.Left + _previous.Width, _screenWidth);
         const int bottom = std::min(_previous.Top + _previous.Height, _screenHeight);
         for (int y = _previous.Top; y < bottom; ++y) {
-            const auto row = _canvas.begin() + (static_cast<std::ptrdiff_t>(y) * _screenWidth +
-                                                _previous.Left) * 4;
+            const auto row = _canvas.begin() +
+                             (static_cast<std::ptrdiff_t>(y) * _screenWidth + _previous.Left) * 4;
             std::fill(row, row + (right - _previous.Left) * 4, 0);
         }
     } else if (_previousDisposal == DisposeToPrevious) {
@@ -284,8 +286,9 @@ bool GifDecoder::DecodePixels(const Rect& frame, bool interlaced,
         const int x = frame.Left + column;
         const int y = frame.Top + rows[row];
         if (index != transparent && x < _screenWidth && y < _screenHeight) {
-            std::uint8_t* pixel =
-                &_canvas[(static_cast<std::size_t>(y) * _screenWidth + static_cast<std::size_t>(x)) * 4];
+            std::uint8_t* pixel = &_canvas[(static_cast<std::size_t>(y) * _screenWidth +
+                                            static_cast<std::size_t>(x)) *
+                                           4];
             std::copy_n(&colours[static_cast<std::size_t>(index) * 3], 3, pixel);
             pixel[3] = 0xFF;
         }

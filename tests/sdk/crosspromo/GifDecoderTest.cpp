@@ -64,9 +64,9 @@ testing::AssertionResult SameAnimation(const CrossPromoGif& expected, const Cros
         const auto& want = *expected.Frames[f].Texture;
         const auto& got = *actual.Frames[f].Texture;
         if (expected.Frames[f].Duration != actual.Frames[f].Duration) {
-            return testing::AssertionFailure() << "frame " << f << " lasts "
-                                               << actual.Frames[f].Duration << " s, not "
-                                               << expected.Frames[f].Duration;
+            return testing::AssertionFailure()
+                   << "frame " << f << " lasts " << actual.Frames[f].Duration << " s, not "
+                   << expected.Frames[f].Duration;
         }
         if (want.Width != got.Width || want.Height != got.Height ||
             want.Pixels.size() != got.Pixels.size()) {
@@ -116,7 +116,9 @@ GifFrame Frame(int left, int top, int width, int height, std::vector<std::uint8_
 // interlacing only from five rows on (the library loses rows of shorter interlaced frames);
 // and data sub-blocks of two bytes or more (the library reads past a shorter one).
 GifPicture RandomPicture(std::mt19937& random) {
-    auto draw = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    auto draw = [&](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
     GifPicture picture;
     const bool large = draw(0, 9) == 0;  // large enough to fill the string table
     picture.Width = large ? draw(60, 120) : draw(1, 24);
@@ -189,8 +191,8 @@ TEST(GifDecoder, DecodesRandomSoundFilesAsTheLibraryDecoderDoes) {
         encoding.Seed = random();
         const auto bytes = WriteGif(picture, encoding);
         SCOPED_TRACE("file " + std::to_string(i) + ": " + std::to_string(picture.Width) + "x" +
-                     std::to_string(picture.Height) + ", " +
-                     std::to_string(picture.Frames.size()) + " frames");
+                     std::to_string(picture.Height) + ", " + std::to_string(picture.Frames.size()) +
+                     " frames");
         const auto library = LibraryDecode(bytes);
         ASSERT_TRUE(library.has_value());
         const auto ours = GifDecoder::Decode(bytes);
@@ -240,7 +242,9 @@ TEST(GifDecoder, FramesShowWhatTheirDisposalAndControlAsk) {
          2,
          {Frame(0, 0, 2, 1, {0, 2}, 2), Frame(0, 0, 1, 1, {1})},
          {Green, Transparent}},
-        {"the first frame needs not cover the screen", 3, {Frame(1, 0, 1, 1, {0})},
+        {"the first frame needs not cover the screen",
+         3,
+         {Frame(1, 0, 1, 1, {0})},
          {Transparent, Red, Transparent}},
         {"restore to previous brings transparency back",
          2,
@@ -259,7 +263,9 @@ TEST(GifDecoder, FramesShowWhatTheirDisposalAndControlAsk) {
          2,
          {Frame(0, 0, 2, 1, {0, 2}, 1, 2), withoutTransparency},
          {Blue, Blue}},
-        {"a frame reaching past the edge is clipped", 2, {Frame(0, 0, 2, 1, {3, 3}, 1), Frame(1, 0, 2, 1, {0, 1})},
+        {"a frame reaching past the edge is clipped",
+         2,
+         {Frame(0, 0, 2, 1, {3, 3}, 1), Frame(1, 0, 2, 1, {0, 1})},
          {White, Red}},
     };
     for (const Case& c : cases) {
@@ -272,7 +278,8 @@ TEST(GifDecoder, FramesShowWhatTheirDisposalAndControlAsk) {
         ASSERT_TRUE(gif.has_value());
         ASSERT_EQ(c.Frames.size(), gif->Frames.size());
         for (int x = 0; x < c.Width; ++x) {
-            EXPECT_EQ(c.Shown[static_cast<std::size_t>(x)], Pixel(*gif, gif->Frames.size() - 1, x, 0))
+            EXPECT_EQ(c.Shown[static_cast<std::size_t>(x)],
+                      Pixel(*gif, gif->Frames.size() - 1, x, 0))
                 << "at " << x;
         }
     }

@@ -141,8 +141,8 @@ inline void SubBlocks(std::vector<unsigned char>& out, const std::vector<unsigne
     std::size_t at = 0;
     while (at < data.size()) {
         const std::size_t left = data.size() - at;
-        std::size_t size =
-            std::min<std::size_t>(left, std::uniform_int_distribution<int>(shortest, longest)(random));
+        std::size_t size = std::min<std::size_t>(
+            left, std::uniform_int_distribution<int>(shortest, longest)(random));
         if (left - size < 4 && left - size > 0) {
             size = left <= 255 ? left : left - 4;
         }
