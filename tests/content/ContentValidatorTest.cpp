@@ -163,7 +163,7 @@ TEST_F(ShippedContent, LevelRecordsAreWhatTheirPlanBuilds) {
         ASSERT_TRUE(WorldPlan::Load(path.string(), plan, error)) << error;
         for (const LevelPlan& level : plan.Levels) {
             nlohmann::ordered_json record;
-            ASSERT_TRUE(LevelBuilder::BuildLevel(level, plan.WorldIndex, record, error)) << error;
+            ASSERT_TRUE(LevelBuilder::BuildLevel(level, record, error)) << error;
             std::string shipped;
             ASSERT_TRUE(Engine::Content::ReadText(level.RecordPath(), shipped))
                 << level.RecordPath();
