@@ -21,8 +21,8 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         std::string error;
-        ASSERT_TRUE(WorldPlan::Load(LUGORA_SOURCE_DIR "/tests/tools/levels/fixtures/bag_shapes_plan.json",
-                                    _plan, error))
+        ASSERT_TRUE(WorldPlan::Load(
+            LUGORA_SOURCE_DIR "/tests/tools/levels/fixtures/bag_shapes_plan.json", _plan, error))
             << error;
         ASSERT_EQ(_plan.Levels.size(), 3u);
     }
@@ -32,7 +32,7 @@ protected:
         nlohmann::ordered_json record;
         std::string error;
         const LevelPlan& plan = _plan.Levels[index];
-        if (!LevelBuilder::BuildLevel(plan, _plan.WorldIndex, record, error, nullptr, &figures)) {
+        if (!LevelBuilder::BuildLevel(plan, record, error, nullptr, &figures)) {
             ADD_FAILURE() << "level " << plan.LevelIndex << ": " << error;
             return false;
         }
