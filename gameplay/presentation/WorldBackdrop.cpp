@@ -46,7 +46,8 @@ void WorldBackdrop::CoverView() {
         return;
     }
     const float height = 2.0f * camera->OrthographicSize;
-    const float scale = CoverScale(renderer->Sprite.WorldSize(), {height * camera->Aspect(), height});
+    const float scale =
+        CoverScale(renderer->Sprite.WorldSize(), {height * camera->Aspect(), height});
     Engine::Transform& transform = GetGameObject()->GetTransform();
     const Engine::Vector3 eye = camera->GetGameObject()->GetTransform().Position();
     transform.SetPosition({eye.x, eye.y, transform.Position().z});

@@ -72,11 +72,11 @@ protected:
         const auto picture = shots / ("theme_" + name + ".png");
         const auto dump = Work() / "dump.json";
         std::filesystem::remove(picture);
-        const ProcessResult run = RunLugora(
-            {"--headless", "--content", Content().string(), "--data-dir", DataDir().string(),
-             "--screen", screen, "--consent", "does_not_apply", "--input", script.string(),
-             "--seconds", std::to_string(seconds), "--screenshot", picture.string(), "--dump",
-             dump.string()});
+        const ProcessResult run =
+            RunLugora({"--headless", "--content", Content().string(), "--data-dir",
+                       DataDir().string(), "--screen", screen, "--consent", "does_not_apply",
+                       "--input", script.string(), "--seconds", std::to_string(seconds),
+                       "--screenshot", picture.string(), "--dump", dump.string()});
         EXPECT_EQ(run.ExitCode, 0) << run.Stderr;
         return {ReadJson(dump), Engine::SurfacePtr(IMG_Load(picture.c_str()))};
     }

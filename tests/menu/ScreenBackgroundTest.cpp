@@ -22,20 +22,23 @@ protected:
     }
     static std::string Svg(int width, int height) {
         return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(width) +
-               "\" height=\"" + std::to_string(height) + "\"><rect width=\"100%\" height=\"100%\"/></svg>";
+               "\" height=\"" + std::to_string(height) +
+               "\"><rect width=\"100%\" height=\"100%\"/></svg>";
     }
     void LoadArea(Engine::Vector2 size) {
         Load(Json::array(
             {{{"name", "Area"},
-              {"components", Json::array({{{"type", "RectTransform"}, {"SizeDelta", {size.x, size.y}}}})},
+              {"components",
+               Json::array({{{"type", "RectTransform"}, {"SizeDelta", {size.x, size.y}}}})},
               {"children",
-               Json::array({{{"name", "Picture"},
-                             {"components",
-                              Json::array({Stretch(),
-                                           {{"type", "Image"}, {"Sprite", "Sprites/tall.svg"}},
-                                           {{"type", "ScreenBackground"},
-                                            {"_image", {{"ref", "Area/Picture"},
-                                                        {"component", "Image"}}}}})}}})}}}));
+               Json::array(
+                   {{{"name", "Picture"},
+                     {"components",
+                      Json::array({Stretch(),
+                                   {{"type", "Image"}, {"Sprite", "Sprites/tall.svg"}},
+                                   {{"type", "ScreenBackground"},
+                                    {"_image",
+                                     {{"ref", "Area/Picture"}, {"component", "Image"}}}}})}}})}}}));
         Frames(1);
     }
     static Engine::Vector2 PictureSize() {
@@ -79,7 +82,8 @@ TEST_F(ScreenBackgroundCover, ThePictureCoversEveryScreenShapeKeepingItsProporti
 
 TEST_F(ScreenBackgroundCover, AnotherPictureIsCoveredByItsOwnShapeAndTheAuthoredOneComesBack) {
     LoadArea({1170, 2532});
-    auto* background = Engine::Scene::Active().Find("Area/Picture")->GetComponent<Menu::ScreenBackground>();
+    auto* background =
+        Engine::Scene::Active().Find("Area/Picture")->GetComponent<Menu::ScreenBackground>();
     auto* image = Engine::Scene::Active().Find("Area/Picture")->GetComponent<Engine::Image>();
     background->Show("Sprites/square.svg");
     EXPECT_EQ(image->Sprite.Path(), "Sprites/square.svg");
