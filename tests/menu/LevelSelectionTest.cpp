@@ -60,7 +60,8 @@ protected:
             content.Write("Levels/Level_" + std::to_string(100 + i) + ".json",
                           R"({"type": "Level", "LevelIndex": )" + std::to_string(i) + "}");
         }
-        auto world = [&](const std::string& name, int first, const std::string& look) {
+        auto world = [&](const std::string& name, int index, const std::string& look) {
+            const int first = index * 10;
             std::string levels;
             for (int i = first; i < first + 10; ++i) {
                 levels += std::string(levels.empty() ? "" : ", ") + "\"Levels/Level_" +
@@ -68,13 +69,14 @@ protected:
             }
             content.Write(
                 "Levels/World_" + name + ".json",
-                R"({"type": "World", "WorldNameLocalizationKey": "world_)" + name +
+                R"({"type": "World", "WorldIndex": )" + std::to_string(index) +
+                    R"(, "WorldNameLocalizationKey": "world_)" + name +
                     R"(", "StickerMonochromatic": "Sprites/mono.svg", "StickerColor": "Sprites/colour.svg", "TitleLabelFull": "Sprites/full.svg", "TitleLabelEmpty": "Sprites/empty.svg", )" +
                     look + R"("Levels": [)" + levels + "]}");
         };
         world("near", 0, "");
         world(
-            "far", 10,
+            "far", 1,
             R"("HomeBackground": "Sprites/far_home.svg", "LevelsBackground": "Sprites/far_levels.svg", "CardPicture": "Sprites/far_card.svg", )");
         for (const char* sprite : {"mono", "colour", "full", "empty", "done0", "done1", "done2",
                                    "done3", "active", "locked", "card", "far_card"}) {
@@ -196,6 +198,8 @@ protected:
             Json::array(
                 {background("Screens/Levels", "Sprites/levels.svg"),
                  {{"name", "Border"}, {"components", Json::array({Rect(), {{"type", "Image"}}})}},
+                 {{"name", "Previous"}, {"components", Json::array({Rect()})}},
+                 {{"name", "Next"}, {"components", Json::array({Rect()})}},
                  {{"name", "Name"},
                   {"components",
                    Json::array({Rect(),
@@ -219,6 +223,8 @@ protected:
              {"_stickerColorFill", ref("Screens/Levels/StickerColour", "Image")},
              {"_levelsButtonsSpawner", ref("Screens/Levels/Grid", "LevelsButtonsSpawner")},
              {"_worldName", ref("Screens/Levels/Name", "LocalizedUIText")},
+             {"_previousWorldButton", {{"ref", "Screens/Levels/Previous"}}},
+             {"_nextWorldButton", {{"ref", "Screens/Levels/Next"}}},
              {"_background", ref("Screens/Levels/Background", "ScreenBackground")}});
         Load(Json::array(
             {{{"name", "Levels"}, {"components", Json::array({{{"type", "LevelsManager"}}})}},
@@ -375,6 +381,42 @@ TEST_F(LevelSelection, TheHomeScreenAndTheLevelsViewWearTheLookOfTheirDestinatio
     EXPECT_EQ(Find<Engine::Image>("Screens/Levels/Background")->Sprite.Path(),
               "Sprites/levels.svg");
     EXPECT_EQ(TextAt("Screens/Levels/Name"), "Near");
+}
+
+// The levels view pages through every destination in order, a world not reached yet included
+// (its levels all locked); each arrow hides where there is no world beyond it.
+TEST_F(LevelSelection, TheArrowsPageThroughTheDestinationsInTheirOrder) {
+    Main::GameData::SetCurrentLevelIndex(5);
+    LoadMenus();
+    auto* view = Find<Menu::LevelSelector::LevelsView>("Screens/Levels");
+    auto shown = [](const char* arrow) {
+        return Engine::Scene::Active().Find(std::string("Screens/Levels/") + arrow)->ActiveSelf();
+    };
+    Find<Menu::LevelSelector::WorldSelector>("Screens/Home/near")->HandleButtonClick();
+    Frames(1);
+    EXPECT_FALSE(shown("Previous"));
+    EXPECT_TRUE(shown("Next"));
+    view->ShowPreviousWorld();  // nothing before the first world
+    EXPECT_EQ(TextAt("Screens/Levels/Name"), "Near");
+
+    view->ShowNextWorld();
+    Frames(1);
+    EXPECT_EQ(TextAt("Screens/Levels/Name"), "Far");
+    EXPECT_EQ(Find<Engine::Image>("Screens/Levels/Background")->Sprite.Path(),
+              "Sprites/far_levels.svg");
+    std::vector<LevelSelectButton*> buttons = Buttons();
+    ASSERT_EQ(buttons.size(), 10u);
+    EXPECT_EQ(buttons.front()->LevelIndex, 10);
+    EXPECT_TRUE(buttons.front()->Locked);
+    EXPECT_TRUE(shown("Previous"));
+    EXPECT_FALSE(shown("Next"));
+    view->ShowNextWorld();  // nothing after the last one
+    EXPECT_EQ(TextAt("Screens/Levels/Name"), "Far");
+
+    view->ShowPreviousWorld();
+    Frames(1);
+    EXPECT_EQ(TextAt("Screens/Levels/Name"), "Near");
+    EXPECT_EQ(Buttons().front()->LevelIndex, 0);
 }
 
 TEST_F(LevelSelection, CompletedFacesFollowTheFixedPatternAndCompletedWinsOverLocked) {
