@@ -57,7 +57,8 @@ void OccupancyGrid::Count(const Gameplay::PolygonShape2D& shape, int by) {
         maxY = std::max(maxY, p.y);
     }
     const int c0 = std::max(0, static_cast<int>(std::floor((minX - _origin.x) / CellSize)));
-    const int c1 = std::min(_columns - 1, static_cast<int>(std::floor((maxX - _origin.x) / CellSize)));
+    const int c1 =
+        std::min(_columns - 1, static_cast<int>(std::floor((maxX - _origin.x) / CellSize)));
     const int r0 = std::max(0, static_cast<int>(std::floor((minY - _origin.y) / CellSize)));
     const int r1 = std::min(_rows - 1, static_cast<int>(std::floor((maxY - _origin.y) / CellSize)));
     for (int row = r0; row <= r1; ++row) {
@@ -65,8 +66,9 @@ void OccupancyGrid::Count(const Gameplay::PolygonShape2D& shape, int by) {
             const Engine::Vector2 centre{_origin.x + (static_cast<float>(column) + 0.5f) * CellSize,
                                          _origin.y + (static_cast<float>(row) + 0.5f) * CellSize};
             if (shape.IsPointInside(centre)) {
-                std::uint8_t& cell = _taken[static_cast<size_t>(row) * static_cast<size_t>(_columns) +
-                                            static_cast<size_t>(column)];
+                std::uint8_t& cell =
+                    _taken[static_cast<size_t>(row) * static_cast<size_t>(_columns) +
+                           static_cast<size_t>(column)];
                 cell = static_cast<std::uint8_t>(cell + by);
             }
         }
@@ -131,7 +133,8 @@ std::vector<Engine::Vector2> OccupancyGrid::HaloOf(const std::vector<Engine::Vec
         const int steps = std::max(1, static_cast<int>(length / (2.0f * CellSize)));
         for (int k = 0; k < steps; ++k) {
             const float t = (static_cast<float>(k) + 0.5f) / static_cast<float>(steps);
-            const Engine::Vector2 p{a.x + dx * t + normal.x * reach, a.y + dy * t + normal.y * reach};
+            const Engine::Vector2 p{a.x + dx * t + normal.x * reach,
+                                    a.y + dy * t + normal.y * reach};
             if (!shape.IsPointInside(p)) {
                 halo.push_back(p);
             }
