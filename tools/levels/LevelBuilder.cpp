@@ -35,15 +35,25 @@ OrderedJson Rotation(float degrees) {
     return OrderedJson{{"z", Number(degrees)}};
 }
 
-std::vector<float> AnglesFor(const ItemPlan& item, RotationChoice choice) {
+// The rotations an item may take. An item bound to a bag turns with it: its quarter turns are
+// the bag's, so that it lies square in a slanted bag.
+std::vector<float> AnglesFor(const ItemPlan& item, RotationChoice choice,
+                             const std::vector<BagPlan>& bags) {
     if (item.Rotation) {
         return {*item.Rotation};
     }
+    const float base = item.Bag && *item.Bag >= 0 && *item.Bag < static_cast<int>(bags.size())
+                           ? bags[static_cast<size_t>(*item.Bag)].Rotation
+                           : 0.0f;
+    auto turned = [base](float quarter) {
+        const float angle = std::fmod(base + quarter, 360.0f);
+        return angle < 0.0f ? angle + 360.0f : angle;
+    };
     switch (choice) {
         case RotationChoice::None:
-            return {0.0f};
+            return {turned(0.0f)};
         case RotationChoice::Quarter:
-            return {0.0f, 90.0f, 180.0f, 270.0f};
+            return {turned(0.0f), turned(90.0f), turned(180.0f), turned(270.0f)};
         case RotationChoice::Free:
             break;
     }
@@ -182,7 +192,7 @@ bool LevelBuilder::BuildLevel(const LevelPlan& plan, OrderedJson& record, std::s
         ItemPacker::Request request;
         request.Name = item->Item.Path;
         request.Outline = outlines[prefab].Outline;
-        request.Angles = AnglesFor(*item, plan.Rotations);
+        request.Angles = AnglesFor(*item, plan.Rotations, plan.Bags);
         request.Bag = item->Bag.value_or(-1);
         request.Place = item->Place;
         requests.push_back(std::move(request));

@@ -15,7 +15,8 @@
 #include "tools/levels/ItemPacker.h"
 
 namespace Tools::Levels {
-// Which rotations the packer may give an item that has no fixed rotation.
+// Which rotations the packer may give an item that has no fixed rotation; the turns of an
+// item bound to a bag (ItemPlan::Bag) are taken from that bag's rotation.
 enum class RotationChoice { None, Quarter, Free };
 }  // namespace Tools::Levels
 

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 
 #include "gameplay/levels/Level.h"
@@ -131,6 +132,34 @@ TEST_F(Builder, TheSamePlanBuildsTheSameRecords) {
     ASSERT_TRUE(LevelBuilder::BuildLevel(plan.Levels[1], first, error)) << error;
     ASSERT_TRUE(LevelBuilder::BuildLevel(plan.Levels[1], again, error)) << error;
     EXPECT_EQ(LevelBuilder::Format(first), LevelBuilder::Format(again));
+}
+
+// A slanted bag's items lie square in it: an item bound to the bag takes the bag's quarter
+// turns (or, without turns, the bag's own angle), and an unbound one keeps the board's.
+TEST_F(Builder, ItemsBoundToASlantedBagTurnWithIt) {
+    WorldPlan plan = LoadPlan();
+    LevelPlan& level = plan.Levels[0];
+    level.Bags[0].Rotation = -20.0f;
+    level.Items[1].Rotation.reset();
+    level.Items[0].Bag = 0;
+    level.Items[1].Bag = 0;
+    for (RotationChoice choice : {RotationChoice::None, RotationChoice::Quarter}) {
+        level.Rotations = choice;
+        nlohmann::ordered_json record;
+        std::string error;
+        ASSERT_TRUE(LevelBuilder::BuildLevel(level, record, error)) << error;
+        std::vector<float> angles;
+        for (const auto& item : record["ItemsToSpawn"]) {
+            angles.push_back(item["Rotation"]["z"].get<float>());
+        }
+        ASSERT_EQ(angles.size(), 3u);
+        EXPECT_NEAR(std::fmod(angles[0], 90.0f), 70.0f, 1e-3f);
+        EXPECT_NEAR(std::fmod(angles[1], 90.0f), 70.0f, 1e-3f);
+        if (choice == RotationChoice::None) {
+            EXPECT_NEAR(angles[0], 340.0f, 1e-3f);
+        }
+        EXPECT_NEAR(std::fmod(angles[2], 90.0f), 0.0f, 1e-3f) << "the unbound tile";
+    }
 }
 
 TEST_F(Builder, RefusesPlansThatCannotBeBuilt) {
