@@ -1,5 +1,7 @@
 #include "sdk/CorvelDataDownloader.h"
 
+#include <utility>
+
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Object.h"
 #include "platform/net/Http.h"
@@ -16,12 +18,12 @@ CorvelDataDownloader* CorvelDataDownloader::Shared() {
 }
 
 void CorvelDataDownloader::Download(const std::string& dataId, const std::string& url,
-                                    std::size_t maxBytes) {
+                                    std::size_t maxBytes, long maxSeconds) {
     Utils::Logger::Info("Downloading from: " + url);
     Engine::Ref<CorvelDataDownloader> self(this);
     Engine::Http::Get(
         url,
-        [self, dataId](const Engine::HttpResponse& response) {
+        [self, dataId](Engine::HttpResponse response) {
             CorvelDataDownloader* downloader = self.Get();
             if (downloader == nullptr) {
                 return;  // the host object went away with a scene teardown; nobody is listening
@@ -31,9 +33,10 @@ void CorvelDataDownloader::Download(const std::string& dataId, const std::string
                 downloader->OnDataDownloadCompleted.Invoke({dataId, std::nullopt, false});
                 return;
             }
-            downloader->OnDataDownloadCompleted.Invoke({dataId, response.Body, true});
+            downloader->OnDataDownloadCompleted.Invoke(
+                {dataId, Utils::SharedBytes(std::move(response.Body)), true});
         },
-        maxBytes);
+        maxBytes, maxSeconds * 1000);
 }
 
 }  // namespace corvel

@@ -4,13 +4,12 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <string>
-#include <vector>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
 #include "platform/net/Http.h"
+#include "sdk/utils/SharedBytes.h"
 
 namespace corvel {
 
@@ -18,8 +17,8 @@ class CorvelDataDownloader : public Engine::Component {
 public:
     struct DownloadedData {
         std::string DataId;
-        // The whole body; absent when the download failed.
-        std::optional<std::vector<unsigned char>> Data;
+        // The whole body, shared by every subscriber; absent when the download failed.
+        Utils::SharedBytes Data;
         bool Success = false;
     };
 
@@ -31,9 +30,10 @@ public:
     Engine::Event<const DownloadedData&> OnDataDownloadCompleted;
 
     // Starts one download and returns at once; any number may run at the same time. A body
-    // larger than `maxBytes` fails the download.
+    // larger than `maxBytes`, or a download longer than `maxSeconds` (when above 0, else the
+    // client's own total time), fails it.
     void Download(const std::string& dataId, const std::string& url,
-                  std::size_t maxBytes = Engine::Http::MaxBodyBytes);
+                  std::size_t maxBytes = Engine::Http::MaxBodyBytes, long maxSeconds = 0);
 };
 
 }  // namespace corvel
