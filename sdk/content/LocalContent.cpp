@@ -73,6 +73,10 @@ LocalContent::LocalContent() : _path(Engine::DataDir::File(CorvelSettings::Local
     }
 }
 
+bool LocalContent::ReadAheadWaiting() {
+    return ReadAheadState() != nullptr;
+}
+
 void LocalContent::SaveAsset(const ContentAsset& asset) {
     Logger::Info("Saving: " + asset.Id);
     auto it = std::find_if(_assets.begin(), _assets.end(),

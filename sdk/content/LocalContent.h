@@ -23,6 +23,8 @@ public:
     // takes longer than a frame to read, and a store built later takes the assets read
     // ahead, as long as nothing has been saved since, instead of reading the file itself.
     static void ReadAhead();
+    // Whether assets read ahead wait for a store to take them.
+    static bool ReadAheadWaiting();
 
     // In the order the assets were first stored.
     const std::vector<ContentAsset>& Assets() const { return _assets; }
