@@ -7,6 +7,7 @@
 #include "gameplay/levels/LevelsManager.h"
 #include "gameplay/levels/World.h"
 #include "localization/LocalizedUIText.h"
+#include "menu/AccentTint.h"
 #include "menu/LevelsButtonsSpawner.h"
 #include "menu/ScreenBackground.h"
 #include "menu/WorldArt.h"
@@ -50,6 +51,7 @@ void LevelsView::SetWorld(const Gameplay::Levels::World& world) {
     if (ScreenBackground* background = _background.Get()) {
         background->Show(world.LevelsBackground);
     }
+    AccentTint::ShowAll(_accents, world.AccentColor);
     ShowWorldArt(_worldTextBorder, world.TitleLabelEmpty);
     if (Localization::LocalizedUIText* name = _worldName.Get()) {
         name->SetKey(world.WorldNameLocalizationKey);
@@ -94,6 +96,7 @@ void LevelsView::Fields(Engine::FieldVisitor& v) {
     v.Field("_stickerColorFill", _stickerColorFill);
     v.Field("_levelsButtonsSpawner", _levelsButtonsSpawner);
     v.Field("_background", _background);
+    v.Field("_accents", _accents);
     v.Field("_previousWorldButton", _previousWorldButton);
     v.Field("_nextWorldButton", _nextWorldButton);
 }

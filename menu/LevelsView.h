@@ -1,8 +1,10 @@
 // The "Levels" screen's content for one world: its title label filled as far as the player
 // has come, its name on it, its passport sticker, one button per level, and the world's
-// background; two arrows beside the title page through the destinations in their order (an
-// arrow hides at the first or last one), so every world's levels can be reached.
+// background and accent; two arrows beside the title page through the destinations in their order
+// (an arrow hides at the first or last one), so every world's levels can be reached.
 #pragma once
+
+#include <vector>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
@@ -23,8 +25,9 @@ namespace Menu::LevelSelector {
 class LevelsButtonsSpawner;
 }  // namespace Menu::LevelSelector
 namespace Menu {
+class AccentTint;
 class ScreenBackground;
-}
+}  // namespace Menu
 namespace Menu::LevelSelector {
 
 class LevelsView : public Engine::Component {
@@ -47,6 +50,7 @@ private:
     Engine::Ref<Engine::Image> _stickerColorFill;
     Engine::Ref<LevelsButtonsSpawner> _levelsButtonsSpawner;
     Engine::Ref<ScreenBackground> _background;
+    std::vector<Engine::Ref<AccentTint>> _accents;
     Engine::Ref<Engine::GameObject> _previousWorldButton;
     Engine::Ref<Engine::GameObject> _nextWorldButton;
     const Gameplay::Levels::World* _world = nullptr;

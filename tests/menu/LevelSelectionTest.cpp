@@ -77,7 +77,7 @@ protected:
         world("near", 0, "");
         world(
             "far", 1,
-            R"("HomeBackground": "Sprites/far_home.svg", "LevelsBackground": "Sprites/far_levels.svg", "CardPicture": "Sprites/far_card.svg", )");
+            R"("HomeBackground": "Sprites/far_home.svg", "LevelsBackground": "Sprites/far_levels.svg", "CardPicture": "Sprites/far_card.svg", "AccentColor": "#FF0000", )");
         for (const char* sprite : {"mono", "colour", "full", "empty", "done0", "done1", "done2",
                                    "done3", "active", "locked", "card", "far_card"}) {
             content.Write(
@@ -144,6 +144,15 @@ protected:
                                             {{"type", "ScreenBackground"},
                                              {"_image", ref(path + "/Background", "Image")}}})}};
         };
+        // A button drawn in greys for an accent, authored green.
+        auto accented = [&](const std::string& path, const char* name) {
+            return Json{
+                {"name", name},
+                {"components", Json::array({Rect(),
+                                            {{"type", "Image"}, {"Color", "#00FF00"}},
+                                            {{"type", "AccentTint"},
+                                             {"_image", ref(path + "/" + name, "Image")}}})}};
+        };
         auto tile = [&](const std::string& name) {
             const std::string path = "Screens/Home/" + name;
             return Json{
@@ -184,6 +193,7 @@ protected:
               Json::array({Rect(), {{"type", "Image"}, {"Sprite", "Sprites/card.svg"}}})}});
         Json home = Canvas(
             "Home", Json::array({background("Screens/Home", "Sprites/home.svg"),
+                                 accented("Screens/Home", "Settings"),
                                  tile("near"),
                                  tile("far"),
                                  current,
@@ -192,11 +202,13 @@ protected:
         home["components"].push_back(
             {{"type", "Home"},
              {"_levelIndexText", ref("Screens/Home/Label", "Text")},
-             {"_background", ref("Screens/Home/Background", "ScreenBackground")}});
+             {"_background", ref("Screens/Home/Background", "ScreenBackground")},
+             {"_accents", {ref("Screens/Home/Settings", "AccentTint")}}});
         Json levels = Canvas(
             "Levels",
             Json::array(
                 {background("Screens/Levels", "Sprites/levels.svg"),
+                 accented("Screens/Levels", "Back"),
                  {{"name", "Border"}, {"components", Json::array({Rect(), {{"type", "Image"}}})}},
                  {{"name", "Previous"}, {"components", Json::array({Rect()})}},
                  {{"name", "Next"}, {"components", Json::array({Rect()})}},
@@ -225,7 +237,8 @@ protected:
              {"_worldName", ref("Screens/Levels/Name", "LocalizedUIText")},
              {"_previousWorldButton", {{"ref", "Screens/Levels/Previous"}}},
              {"_nextWorldButton", {{"ref", "Screens/Levels/Next"}}},
-             {"_background", ref("Screens/Levels/Background", "ScreenBackground")}});
+             {"_background", ref("Screens/Levels/Background", "ScreenBackground")},
+             {"_accents", {ref("Screens/Levels/Back", "AccentTint")}}});
         Load(Json::array(
             {{{"name", "Levels"}, {"components", Json::array({{{"type", "LevelsManager"}}})}},
              Master("Screens", Json::array({home, levels})),
@@ -343,9 +356,9 @@ TEST_F(LevelSelection, PickingAWorldFillsTheLevelsScreenWithItsButtonsAndFaces) 
     EXPECT_TRUE(buttons.front()->Locked);
 }
 
-// The home screen shows the destination the player is at, in its own look; the levels view
-// takes the look and name of the world picked, and the authored art returns for a world
-// without a look of its own.
+// The home screen shows the destination the player is at, in its own look (background, card,
+// accent); the levels view takes the look and name of the world picked, and the authored art
+// returns for a world without a look of its own.
 TEST_F(LevelSelection, TheHomeScreenAndTheLevelsViewWearTheLookOfTheirDestination) {
     struct Case {
         int Current;
@@ -353,11 +366,13 @@ TEST_F(LevelSelection, TheHomeScreenAndTheLevelsViewWearTheLookOfTheirDestinatio
         const char* HomeBackground;
         const char* Card;
         const char* LevelsBackground;
+        Engine::Color Accent;
     };
+    const Engine::Color red{1, 0, 0, 1}, authored{0, 1, 0, 1};
     const Case cases[] = {
-        {12, "Far", "Sprites/far_home.svg", "Sprites/far_card.svg", "Sprites/far_levels.svg"},
-        {5, "Near", "Sprites/home.svg", "Sprites/card.svg", "Sprites/levels.svg"},
-        {25, "Far", "Sprites/far_home.svg", "Sprites/far_card.svg", "Sprites/far_levels.svg"},
+        {12, "Far", "Sprites/far_home.svg", "Sprites/far_card.svg", "Sprites/far_levels.svg", red},
+        {5, "Near", "Sprites/home.svg", "Sprites/card.svg", "Sprites/levels.svg", authored},
+        {25, "Far", "Sprites/far_home.svg", "Sprites/far_card.svg", "Sprites/far_levels.svg", red},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Current);
@@ -369,17 +384,20 @@ TEST_F(LevelSelection, TheHomeScreenAndTheLevelsViewWearTheLookOfTheirDestinatio
         EXPECT_EQ(Find<Engine::Image>("Screens/Home/Background")->Sprite.Path(), c.HomeBackground);
         EXPECT_EQ(TextAt("Screens/Home/current/Name"), c.Name);
         EXPECT_EQ(Find<Engine::Image>("Screens/Home/current/Picture")->Sprite.Path(), c.Card);
+        EXPECT_EQ(Find<Engine::Image>("Screens/Home/Settings")->Color, c.Accent);
         Find<Menu::LevelSelector::WorldSelector>("Screens/Home/current")->HandleButtonClick();
         Frames(1);
         EXPECT_EQ(TextAt("Screens/Levels/Name"), c.Name);
         EXPECT_EQ(Find<Engine::Image>("Screens/Levels/Background")->Sprite.Path(),
                   c.LevelsBackground);
+        EXPECT_EQ(Find<Engine::Image>("Screens/Levels/Back")->Color, c.Accent);
         EXPECT_EQ(Buttons().front()->LevelIndex, std::string(c.Name) == "Far" ? 10 : 0);
     }
     Find<Menu::LevelSelector::WorldSelector>("Screens/Home/near")->HandleButtonClick();
     Frames(1);
     EXPECT_EQ(Find<Engine::Image>("Screens/Levels/Background")->Sprite.Path(),
               "Sprites/levels.svg");
+    EXPECT_EQ(Find<Engine::Image>("Screens/Levels/Back")->Color, authored);
     EXPECT_EQ(TextAt("Screens/Levels/Name"), "Near");
 }
 
