@@ -569,20 +569,21 @@ def menu_background(world, skyline_base):
 
 def backdrop(world):
     """What lies behind the board: the destination in pale tints far away, a flight path
-    across the sky and a pile of suitcases waiting at the kerb, all in the top fifth and the
-    bottom seventh of a 9:16 screen and faint enough that the bags and items stand out."""
+    across the sky and a pile of suitcases waiting at the kerb, faint enough that the bags and
+    items stand out. The town stands on a line above the tray of controls that every screen
+    shape keeps along its bottom."""
     theme = world["theme"]
     width, height = 1080, 1920
-    base = 1620
+    base = 1440
     shade = theme["shade"]
     landmark = standing(world, lighter(shade, 0.2), 980, base + 30, 360, 520)
     cases = "".join([
-        el("rect", x=120, y=base - 10, width=190, height=130, rx=24),
-        el("rect", x=150, y=base - 100, width=140, height=96, rx=20),
+        el("rect", x=120, y=base - 100, width=190, height=130, rx=24),
+        el("rect", x=150, y=base - 190, width=140, height=96, rx=20),
         # The top case's handle: two posts and a grip.
-        el("rect", x=196, y=base - 128, width=10, height=30, rx=5),
-        el("rect", x=234, y=base - 128, width=10, height=30, rx=5),
-        el("rect", x=196, y=base - 132, width=48, height=10, rx=5),
+        el("rect", x=196, y=base - 218, width=10, height=30, rx=5),
+        el("rect", x=234, y=base - 218, width=10, height=30, rx=5),
+        el("rect", x=196, y=base - 222, width=48, height=10, rx=5),
     ])
     # The flight path is a row of dots rather than a dashed line: flat fills only.
     curve = ((60, 330), (300, 180), (620, 420), (980, 240))
@@ -596,7 +597,7 @@ def backdrop(world):
     return document(width, height, "\n".join([
         gradient("sky", theme["sky"], height),
         el("rect", width=width, height=height, fill="url(#sky)"),
-        soft_sky(world, [(250, 470, 110), (760, 560, 130), (180, 1480, 90), (900, 1400, 100)], 0.6),
+        soft_sky(world, [(250, 470, 110), (760, 560, 130), (180, 1260, 90), (900, 1180, 100)], 0.6),
         path, plane,
         skyline(theme, width, base, 150, lighter(shade, 0.45)),
         landmark,
