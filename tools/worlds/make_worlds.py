@@ -115,6 +115,11 @@ def double_decker(w, x=122, y=132):
 def colosseum(w, left=54, right=186, base=170):
     stone, stone_dark = "#F1BE78", "#B67A38"
     tiers = (base - 22, base - 44, base - 66, base - 82)  # tops of the three arcades and the attic
+    mid, half = (left + right) / 2, (right - left) / 2
+
+    def sag(x):
+        # The oval seen from a little above: its rings dip towards the middle of the front.
+        return 7 * (1 - ((x - mid) / half) ** 2)
 
     def top(x):
         # The outer wall stands whole on the left and has fallen away in steps on the right.
@@ -124,26 +129,26 @@ def colosseum(w, left=54, right=186, base=170):
             return tiers[2]
         return tiers[1]
 
-    steps = [left, left + (right - left) * 0.62, left + (right - left) * 0.8, right]
-    outline = [(left, base), (left, tiers[3])]
-    for a, b in zip(steps, steps[1:]):
-        outline += [(a, top(a + 0.1)), (b, top(a + 0.1))]
-    outline += [(right, base)]
+    xs = [left + (right - left) * i / 44 for i in range(45)]
+    outline = [(left, base + sag(left))]
+    for x0, x1 in zip(xs, xs[1:]):
+        outline += [(x0, top((x0 + x1) / 2) + sag(x0)), (x1, top((x0 + x1) / 2) + sag(x1))]
+    outline += [(x, base + sag(x)) for x in reversed(xs)]
     parts = [poly(outline, **ink(stone, stone_dark, w))]
     for i, tier_top in enumerate(tiers[:3]):
         bottom = base if i == 0 else tiers[i - 1]
-        parts.append(el("rect", x=left, y=bottom - 2, width=right - left, height=3,
-                        fill=stone_dark, fill_opacity=0.55))
+        band = [(x, bottom - 2 + sag(x)) for x in xs] + [(x, bottom + 1 + sag(x)) for x in reversed(xs)]
+        parts.append(poly(band, fill=stone_dark, fill_opacity=0.55))
         x = left + 6
         while x + 10 <= right - 4:
             if top(x + 5) <= tier_top:
-                parts.append(el("rect", x=x, y=tier_top + 5, width=10, height=bottom - tier_top - 8,
-                                rx=5, fill=stone_dark, fill_opacity=0.8))
+                parts.append(el("rect", x=x, y=tier_top + 5 + sag(x + 5), width=10,
+                                height=bottom - tier_top - 8, rx=5, fill=stone_dark, fill_opacity=0.8))
             x += 15
     x = left + 9
-    while x + 6 <= steps[1]:
-        parts.append(el("rect", x=x, y=tiers[3] + 5, width=6, height=6, rx=1.5, fill=stone_dark,
-                        fill_opacity=0.6))
+    while x + 6 <= left + (right - left) * 0.62:
+        parts.append(el("rect", x=x, y=tiers[3] + 5 + sag(x + 3), width=6, height=6, rx=1.5,
+                        fill=stone_dark, fill_opacity=0.6))
         x += 15
     return "\n".join(parts)
 
@@ -569,20 +574,21 @@ def menu_background(world, skyline_base):
 
 def backdrop(world):
     """What lies behind the board: the destination in pale tints far away, a flight path
-    across the sky and a pile of suitcases waiting at the kerb, all in the top fifth and the
-    bottom seventh of a 9:16 screen and faint enough that the bags and items stand out."""
+    across the sky and a pile of suitcases waiting at the kerb, faint enough that the bags and
+    items stand out. The town stands on a line above the tray of controls that every screen
+    shape keeps along its bottom."""
     theme = world["theme"]
     width, height = 1080, 1920
-    base = 1620
+    base = 1440
     shade = theme["shade"]
     landmark = standing(world, lighter(shade, 0.2), 980, base + 30, 360, 520)
     cases = "".join([
-        el("rect", x=120, y=base - 10, width=190, height=130, rx=24),
-        el("rect", x=150, y=base - 100, width=140, height=96, rx=20),
+        el("rect", x=120, y=base - 100, width=190, height=130, rx=24),
+        el("rect", x=150, y=base - 190, width=140, height=96, rx=20),
         # The top case's handle: two posts and a grip.
-        el("rect", x=196, y=base - 128, width=10, height=30, rx=5),
-        el("rect", x=234, y=base - 128, width=10, height=30, rx=5),
-        el("rect", x=196, y=base - 132, width=48, height=10, rx=5),
+        el("rect", x=196, y=base - 218, width=10, height=30, rx=5),
+        el("rect", x=234, y=base - 218, width=10, height=30, rx=5),
+        el("rect", x=196, y=base - 222, width=48, height=10, rx=5),
     ])
     # The flight path is a row of dots rather than a dashed line: flat fills only.
     curve = ((60, 330), (300, 180), (620, 420), (980, 240))
@@ -596,7 +602,7 @@ def backdrop(world):
     return document(width, height, "\n".join([
         gradient("sky", theme["sky"], height),
         el("rect", width=width, height=height, fill="url(#sky)"),
-        soft_sky(world, [(250, 470, 110), (760, 560, 130), (180, 1480, 90), (900, 1400, 100)], 0.6),
+        soft_sky(world, [(250, 470, 110), (760, 560, 130), (180, 1260, 90), (900, 1180, 100)], 0.6),
         path, plane,
         skyline(theme, width, base, 150, lighter(shade, 0.45)),
         landmark,
