@@ -173,40 +173,53 @@ TEST_F(NetworkFaults, TheLargestDownloadsAndAnOversizedOneAddLessThan50MsToAnyFr
     Testing::FaultyHost host(server, ShippedConfig());
     host.Url("oversized", ShippedConfig(), "/oversized/" + AppKey + "/config.json");
 
-    // A first launch, which downloads and stores, and a second, which reads what was stored.
-    std::vector<std::string> log;
-    double plain = 0.0;
-    for (int launch = 0; launch < 2; ++launch) {
-        plain = std::max(plain, WorstFrameOfLaunch(server.Url("/small"), log));
-        ASSERT_THAT(log, Contains(SdkInfo + "successfully initialized"));
-    }
-    std::filesystem::remove_all(DataDir());
-    const auto expectWithinBound = [&](const char* launch, double worstMs) {
-        EXPECT_LT(worstMs, plain + BoundMs)
-            << launch << "; the dearest frame of a plain launch: " << plain << " ms";
-        if (optimized) {
-            EXPECT_LT(worstMs, BoundMs) << launch;
-        }
+    // A frame is also long when the machine gives the program no time (tests run side by
+    // side): that comes and goes from launch to launch, while what the downloads cost comes
+    // back in every one. So each kind of launch counts with its best of a few rounds.
+    constexpr double Unmeasured = 1e9;
+    double plain = Unmeasured;      // a first and a second launch on small downloads
+    double first = Unmeasured;      // a first launch on the largest: downloads and stores
+    double second = Unmeasured;     // a second one: reads what was stored
+    double oversized = Unmeasured;  // a far too large configuration, with the large backup
+    const auto withinBound = [&](double worstMs) {
+        return worstMs < plain + BoundMs && (!optimized || worstMs < BoundMs);
     };
+    std::vector<std::string> log;
+    for (int round = 0; round < 3; ++round) {
+        std::filesystem::remove_all(DataDir());
+        double plainRound = 0.0;
+        for (int launch = 0; launch < 2; ++launch) {
+            plainRound = std::max(plainRound, WorstFrameOfLaunch(server.Url("/small"), log));
+            ASSERT_THAT(log, Contains(SdkInfo + "successfully initialized"));
+        }
+        plain = std::min(plain, plainRound);
 
-    const double first = WorstFrameOfLaunch(server.Url("/large"), log);
-    ASSERT_THAT(log, Contains(SdkInfo + "successfully initialized"));
-    EXPECT_THAT(log, Contains(SdkInfo + "Downloaded " + std::to_string(largestFile) + " bytes"));
-    expectWithinBound("first launch", first);
-
-    const double second = WorstFrameOfLaunch(server.Url("/large"), log);
-    ASSERT_THAT(log, Contains(SdkInfo + "successfully initialized"));
-    EXPECT_THAT(log, Contains(SdkInfo + "Asset bytes count: " + std::to_string(largestFile)));
-    expectWithinBound("second launch", second);
-
-    // Refused as it shows, while the backup of the largest size and the large store are read.
-    const double oversized = WorstFrameOfLaunch(server.Url("/oversized"), log);
-    EXPECT_THAT(log, Contains(SdkError +
-                              "error occurred while downloading: the response is "
-                              "larger than " +
-                              std::to_string(largestConfig) + " bytes"));
-    EXPECT_THAT(log, Contains(SdkInfo + "successfully initialized"));
-    expectWithinBound("oversized configuration", oversized);
+        std::filesystem::remove_all(DataDir());
+        first = std::min(first, WorstFrameOfLaunch(server.Url("/large"), log));
+        ASSERT_THAT(log, Contains(SdkInfo + "successfully initialized"));
+        ASSERT_THAT(log,
+                    Contains(SdkInfo + "Downloaded " + std::to_string(largestFile) + " bytes"));
+        second = std::min(second, WorstFrameOfLaunch(server.Url("/large"), log));
+        ASSERT_THAT(log, Contains(SdkInfo + "successfully initialized"));
+        ASSERT_THAT(log, Contains(SdkInfo + "Asset bytes count: " + std::to_string(largestFile)));
+        // Refused as it shows, while the backup of the largest size and the store are read.
+        oversized = std::min(oversized, WorstFrameOfLaunch(server.Url("/oversized"), log));
+        ASSERT_THAT(log, Contains(SdkError +
+                                  "error occurred while downloading: the response is larger "
+                                  "than " +
+                                  std::to_string(largestConfig) + " bytes"));
+        ASSERT_THAT(log, Contains(SdkInfo + "successfully initialized"));
+        if (withinBound(first) && withinBound(second) && withinBound(oversized)) {
+            break;
+        }
+    }
+    for (const auto& [launch, worstMs] : {std::pair{"first launch", first},
+                                          {"second launch", second},
+                                          {"oversized configuration", oversized}}) {
+        EXPECT_TRUE(withinBound(worstMs))
+            << launch << ": " << worstMs << " ms; the dearest frame of a plain launch: " << plain
+            << " ms";
+    }
 }
 
 // 100 KB of 0x7F crashed every launch until the file was deleted.
