@@ -37,6 +37,7 @@
 #include "platform/storage/Prefs.h"
 #include "sdk/CorvelSettings.h"
 #include "sdk/ads/networks/applovin/AdsNetworkApplovinMaxSdk.h"
+#include "sdk/utils/BackgroundWork.h"
 
 namespace {
 
@@ -59,13 +60,13 @@ void RunHeadless(const Main::CommandLine& options) {
         seconds =
             options.Seconds ? std::max(seconds, *options.ScreenshotAt) : *options.ScreenshotAt;
     }
-    // Headless frames run as fast as they can, but a download takes real time: while one is in
-    // flight a frame lasts at least its 1/60 s, so a run's game time gives the network at least
-    // as long as it would on a device.
+    // Headless frames run as fast as they can, but a download takes real time, and so does the
+    // reading of what it brought: while either is in flight a frame lasts at least its 1/60 s,
+    // so a run's game time gives them at least as long as they would have on a device.
     auto frameStart = std::chrono::steady_clock::now();
     while (Engine::Time::GameTimeDouble() + 1e-9 < seconds &&
            !Engine::Application::QuitRequested()) {
-        if (Engine::Http::Pending() > 0) {
+        if (Engine::Http::Pending() > 0 || corvel::Utils::BackgroundWork::Pending() > 0) {
             std::this_thread::sleep_until(frameStart + std::chrono::microseconds(16667));
         }
         frameStart = std::chrono::steady_clock::now();

@@ -1,5 +1,7 @@
 #include "sdk/CorvelDataDownloader.h"
 
+#include <utility>
+
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Object.h"
 #include "platform/net/Http.h"
@@ -21,7 +23,7 @@ void CorvelDataDownloader::Download(const std::string& dataId, const std::string
     Engine::Ref<CorvelDataDownloader> self(this);
     Engine::Http::Get(
         url,
-        [self, dataId](const Engine::HttpResponse& response) {
+        [self, dataId](Engine::HttpResponse response) {
             CorvelDataDownloader* downloader = self.Get();
             if (downloader == nullptr) {
                 return;  // the host object went away with a scene teardown; nobody is listening
@@ -31,7 +33,8 @@ void CorvelDataDownloader::Download(const std::string& dataId, const std::string
                 downloader->OnDataDownloadCompleted.Invoke({dataId, std::nullopt, false});
                 return;
             }
-            downloader->OnDataDownloadCompleted.Invoke({dataId, response.Body, true});
+            downloader->OnDataDownloadCompleted.Invoke(
+                {dataId, Utils::SharedBytes(std::move(response.Body)), true});
         },
         maxBytes);
 }

@@ -4,13 +4,12 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <string>
-#include <vector>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
 #include "platform/net/Http.h"
+#include "sdk/utils/SharedBytes.h"
 
 namespace corvel {
 
@@ -18,8 +17,8 @@ class CorvelDataDownloader : public Engine::Component {
 public:
     struct DownloadedData {
         std::string DataId;
-        // The whole body; absent when the download failed.
-        std::optional<std::vector<unsigned char>> Data;
+        // The whole body, shared by every subscriber; absent when the download failed.
+        Utils::SharedBytes Data;
         bool Success = false;
     };
 

@@ -238,7 +238,7 @@ void Http::DeliverCompleted() {
         Completion done = std::move(it->second);
         state.Callbacks.erase(it);
         if (done) {
-            done(finished.Response);
+            done(std::move(finished.Response));
         }
     }
 }

@@ -33,7 +33,8 @@ struct HttpTimeouts {
 
 class Http {
 public:
-    using Completion = std::function<void(const HttpResponse&)>;
+    // Takes the response over, body and all: a large body is handed on without a copy.
+    using Completion = std::function<void(HttpResponse)>;
 
     // Bodies above this size fail the transfer instead of filling memory.
     static constexpr size_t MaxBodyBytes = size_t{256} * 1024 * 1024;

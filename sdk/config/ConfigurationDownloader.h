@@ -1,6 +1,7 @@
 // Fetches the configuration document through the shared downloader, decodes and parses it,
 // keeps each document that parsed as the backup, and falls back to the backup when the
-// download fails or brings a document that does not decode or parse.
+// download fails or brings a document that does not decode or parse. Decoding and parsing
+// run in the background; the result and the lines they log come on the main loop.
 #pragma once
 
 #include <string>
@@ -37,9 +38,8 @@ public:
 
 private:
     static void OnDownloadCompleted(const CorvelDataDownloader::DownloadedData& downloadedData);
-    // Decodes `json` into `result`, logs it and parses it; false, with `result` empty, when
-    // it does not decode.
-    static bool LoadJson(const std::string& json, DownloadConfigResult& result);
+    static void ReadBackup();
+    static void Finish(const DownloadConfigResult& result);
 };
 
 }  // namespace corvel::Config

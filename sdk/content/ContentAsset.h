@@ -3,11 +3,10 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
-#include <vector>
 
 #include "sdk/config/Configuration.h"
+#include "sdk/utils/SharedBytes.h"
 
 namespace corvel::Content {
 
@@ -17,8 +16,9 @@ struct ContentAsset {
     Config::ContentType Type = Config::ContentType::Unknown;
     // The file's path on the content host.
     std::string FilePath;
-    // The downloaded file; absent for videos, which are never downloaded.
-    std::optional<std::vector<unsigned char>> Bytes;
+    // The downloaded file, shared by every copy of the asset; absent for videos, which are
+    // never downloaded.
+    Utils::SharedBytes Bytes;
     std::int64_t FileTimestamp = 0;
     std::int64_t MetaTimestamp = 0;
     // The address the asset leads to.

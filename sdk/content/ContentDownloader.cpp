@@ -40,7 +40,7 @@ void ContentDownloader::DownloadAsset(const Config::ContentEntry& entry) {
 }
 
 ContentAsset ContentDownloader::CreateContentAsset(const Config::ContentEntry& entry,
-                                                   std::optional<std::vector<unsigned char>> data) {
+                                                   Utils::SharedBytes data) {
     return ContentAsset{entry.Name,      entry.Type,          entry.FilePath,
                         std::move(data), entry.FileTimestamp, entry.MetaTimestamp,
                         entry.Url,       entry.Limit,         entry.ValidTo};
@@ -57,8 +57,7 @@ void ContentDownloader::OnDownloadedData(
     const Config::ContentEntry entry = *it;
     _downloadingContent.erase(it);
     if (downloadedData.Success) {
-        const size_t size = downloadedData.Data ? downloadedData.Data->size() : 0;
-        Utils::Logger::Info("Downloaded " + std::to_string(size) + " bytes");
+        Utils::Logger::Info("Downloaded " + std::to_string(downloadedData.Data.Size()) + " bytes");
         OnAssetDownloadCompleted.Invoke(CreateContentAsset(entry, downloadedData.Data), true);
     } else {
         Utils::Logger::Error("Failed while downloading file");

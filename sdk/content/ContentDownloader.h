@@ -3,7 +3,6 @@
 #pragma once
 
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,7 +33,7 @@ public:
     void DownloadAsset(const Config::ContentEntry& entry);
 
     static ContentAsset CreateContentAsset(const Config::ContentEntry& entry,
-                                           std::optional<std::vector<unsigned char>> data);
+                                           Utils::SharedBytes data);
 
 private:
     void Subscribe(CorvelDataDownloader* downloader);

@@ -192,7 +192,7 @@ bool ReadAsset(const Json& object, ContentAsset& asset) {
     }
     if (bytes->is_binary()) {
         const auto& binary = bytes->get_binary();
-        asset.Bytes.emplace(binary.begin(), binary.end());
+        asset.Bytes = Utils::SharedBytes::Buffer(binary.begin(), binary.end());
     } else if (!bytes->is_null()) {
         return false;
     }

@@ -24,8 +24,7 @@ LocalContent::LocalContent() : _path(Engine::DataDir::File(CorvelSettings::Local
         Logger::Info("Asset id: " + asset.Id);
         Logger::Info(std::string("Asset type: ") + ContentTypeName(asset.Type));
         Logger::Info("Asset file path: " + asset.FilePath);
-        Logger::Info("Asset bytes count: " +
-                     std::to_string(asset.Bytes ? asset.Bytes->size() : size_t{0}));
+        Logger::Info("Asset bytes count: " + std::to_string(asset.Bytes.Size()));
         Logger::Info("Asset timestamp: " + std::to_string(asset.FileTimestamp));
         Logger::Info("Asset target url: " + asset.TargetUrl);
         Logger::Info("Asset show limit: " + std::to_string(asset.ShowLimit));

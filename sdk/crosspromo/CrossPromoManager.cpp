@@ -52,7 +52,7 @@ void CrossPromoManager::FeedWithAssets(const std::vector<Content::ContentAsset>&
     // once its still image is ready, a few frames later.
     std::weak_ptr<bool> alive = _alive;
     Utils::BackgroundWork::Run<std::shared_ptr<const DecodedImage>>(
-        [bytes = *still->Bytes] { return DecodedImage::Decode(bytes); },
+        [bytes = still->Bytes] { return DecodedImage::Decode(*bytes); },
         [this, alive, feeding, chosen](std::shared_ptr<const DecodedImage> image) {
             if (alive.expired()) {
                 return;  // the manager went away meanwhile

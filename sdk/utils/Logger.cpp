@@ -1,6 +1,7 @@
 #include "sdk/utils/Logger.h"
 
 #include <string>
+#include <utility>
 
 #include "platform/engine/Log.h"
 #include "sdk/CorvelSettings.h"
@@ -8,7 +9,9 @@
 namespace corvel::Utils {
 namespace {
 
-std::string Line(std::string_view message) {
+thread_local Logger::Deferred* deferred = nullptr;
+
+std::string Prefixed(std::string_view message) {
     std::string line = CorvelSettings::LoggerPrefix;
     line += ' ';
     line += message;
@@ -17,15 +20,37 @@ std::string Line(std::string_view message) {
 
 }  // namespace
 
+Logger::Deferred::Deferred() : _outer(deferred) {
+    deferred = this;
+}
+
+Logger::Deferred::~Deferred() {
+    deferred = _outer;
+}
+
+void Logger::Write(const std::vector<Line>& lines) {
+    for (const auto& line : lines) {
+        if (line.IsError) {
+            Error(line.Message);
+        } else {
+            Info(line.Message);
+        }
+    }
+}
+
 void Logger::Info(std::string_view message) {
-    if (EnableInfos) {
-        Engine::Log::Info(Line(message));
+    if (deferred != nullptr) {
+        deferred->_lines.push_back({false, std::string(message)});
+    } else if (EnableInfos) {
+        Engine::Log::Info(Prefixed(message));
     }
 }
 
 void Logger::Error(std::string_view message) {
-    if (EnableErrors) {
-        Engine::Log::Error(Line(message));
+    if (deferred != nullptr) {
+        deferred->_lines.push_back({true, std::string(message)});
+    } else if (EnableErrors) {
+        Engine::Log::Error(Prefixed(message));
     }
 }
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace corvel::Utils {
 
@@ -22,6 +23,31 @@ public:
     // before a split character) and how much was left out, so that a huge document can
     // neither flood the log nor stall the frame that writes it.
     static std::string Excerpt(std::string_view text);
+
+    // A line kept to be written later.
+    struct Line {
+        bool IsError = false;
+        std::string Message;
+    };
+    // While one lives, what the SDK logs on this thread is kept in it instead of written:
+    // work done away from the main loop keeps its lines, and the main loop writes them, in
+    // order, once the result is in.
+    class Deferred {
+    public:
+        Deferred();
+        ~Deferred();
+        Deferred(const Deferred&) = delete;
+        Deferred& operator=(const Deferred&) = delete;
+
+        std::vector<Line> Take() { return std::move(_lines); }
+
+    private:
+        friend class Logger;
+        std::vector<Line> _lines;
+        Deferred* _outer;
+    };
+    // Writes kept lines as Info and Error do, under the switches as they are now.
+    static void Write(const std::vector<Line>& lines);
 };
 
 }  // namespace corvel::Utils

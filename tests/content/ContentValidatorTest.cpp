@@ -114,7 +114,7 @@ TEST_F(ShippedContent, LevelRecordsAreWhatTheirPlanBuilds) {
         << error;
     for (const LevelPlan& level : plan.Levels) {
         nlohmann::ordered_json record;
-        ASSERT_TRUE(LevelBuilder::BuildLevel(level, plan.WorldIndex, record, error)) << error;
+        ASSERT_TRUE(LevelBuilder::BuildLevel(level, record, error)) << error;
         std::string shipped;
         ASSERT_TRUE(Engine::Content::ReadText(level.RecordPath(), shipped)) << level.RecordPath();
         EXPECT_EQ(LevelBuilder::Format(record), shipped)

@@ -34,7 +34,7 @@ TEST_F(DataDownloader, SuccessfulDownloadHandsOverTheBodyWithItsDataId) {
 
     EXPECT_EQ("asset_1", seen[0].DataId);
     EXPECT_TRUE(seen[0].Success);
-    ASSERT_TRUE(seen[0].Data.has_value());
+    ASSERT_TRUE(seen[0].Data);
     EXPECT_EQ(std::string("\x89PNG\0\x01", 6),
               std::string(seen[0].Data->begin(), seen[0].Data->end()));
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Info,
@@ -48,7 +48,7 @@ TEST_F(DataDownloader, ErrorStatusAndRefusedConnectionAreFailuresWithoutData) {
     ASSERT_TRUE(Testing::RunFramesUntil([&] { return seen.size() == 1; }));
     EXPECT_EQ("four-oh-four", seen[0].DataId);
     EXPECT_FALSE(seen[0].Success);
-    EXPECT_FALSE(seen[0].Data.has_value());
+    EXPECT_FALSE(seen[0].Data);
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Error,
                              Prefixed("error occurred while downloading: The requested URL "
                                       "returned error: 404")));
@@ -59,7 +59,7 @@ TEST_F(DataDownloader, ErrorStatusAndRefusedConnectionAreFailuresWithoutData) {
     ASSERT_TRUE(Testing::RunFramesUntil([&] { return seen.size() == 2; }));
     EXPECT_EQ("refused", seen[1].DataId);
     EXPECT_FALSE(seen[1].Success);
-    EXPECT_FALSE(seen[1].Data.has_value());
+    EXPECT_FALSE(seen[1].Data);
     size_t errorLines = 0;
     for (const auto& entry : log.Entries()) {
         errorLines += entry.Level == Engine::LogLevel::Error &&

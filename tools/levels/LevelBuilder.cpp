@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 
+#include "gameplay/GameData.h"
 #include "gameplay/board/PolygonCollider2DUtils.h"
 #include "gameplay/levels/Level.h"
 #include "tools/levels/ItemPacker.h"
@@ -88,8 +89,8 @@ std::vector<std::string> LevelFigures::Misses(const WorldTargets& targets) const
     return misses;
 }
 
-bool LevelBuilder::BuildLevel(const LevelPlan& plan, int worldIndex, OrderedJson& record,
-                              std::string& error, int* packedSeed, LevelFigures* figures) {
+bool LevelBuilder::BuildLevel(const LevelPlan& plan, OrderedJson& record, std::string& error,
+                              int* packedSeed, LevelFigures* figures) {
     const std::string name = plan.RecordPath();
     if (plan.Bags.empty()) {
         error = name + ": the plan names no bag";
@@ -226,7 +227,10 @@ bool LevelBuilder::BuildLevel(const LevelPlan& plan, int worldIndex, OrderedJson
     record = OrderedJson::object();
     record["type"] = Gameplay::Levels::Level::RecordType;
     record["LevelIndex"] = plan.LevelIndex;
-    record["WorldIndex"] = worldIndex;
+    // A level's WorldIndex is the tag the game looks levels up by, and the game only ever
+    // plays its one world of levels: every level, whatever destination lists it, carries that
+    // tag (level indexes run on across destinations; the World record keeps its own order).
+    record["WorldIndex"] = Main::GameData::WorldIndex();
     record["ShowTutorial"] = plan.ShowTutorial;
     record["FreeHint"] = plan.FreeHint;
     record["FreeDustBin"] = plan.FreeDustBin;
@@ -353,7 +357,7 @@ bool LevelBuilder::BuildAll(const WorldPlan& plan, const std::vector<int>& only,
         std::string error;
         int packedSeed = level.Seed;
         LevelFigures figures;
-        if (!BuildLevel(level, plan.WorldIndex, record, error, &packedSeed, &figures)) {
+        if (!BuildLevel(level, record, error, &packedSeed, &figures)) {
             log.push_back(error);
             ok = false;
             continue;

@@ -34,7 +34,7 @@ public:
 
     // The Level record of one planned level, or false with `error`. `packedSeed` receives
     // the seed that packed it (the plan's, or a later one the packer went on to).
-    static bool BuildLevel(const LevelPlan& plan, int worldIndex, nlohmann::ordered_json& record,
+    static bool BuildLevel(const LevelPlan& plan, nlohmann::ordered_json& record,
                            std::string& error, int* packedSeed = nullptr,
                            LevelFigures* figures = nullptr);
     // The World record listing the plan's levels in order.

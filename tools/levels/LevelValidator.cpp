@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 
+#include "gameplay/GameData.h"
 #include "gameplay/board/Bag.h"
 #include "gameplay/board/PlacementRules.h"
 #include "gameplay/board/PolygonCollider2DUtils.h"
@@ -458,9 +459,12 @@ void CheckWorlds(const std::vector<std::pair<std::string, const World*>>& worlds
             if (!listed.insert(ref.Path).second) {
                 problems.push_back(what + " is listed twice");
             }
-            if (ref->WorldIndex != world->WorldIndex) {
+            // The game finds a level by its index among the levels tagged with its one world;
+            // a level tagged otherwise would be replaced by a generated one.
+            if (ref->WorldIndex != Main::GameData::WorldIndex()) {
                 problems.push_back(what + " has WorldIndex " + std::to_string(ref->WorldIndex) +
-                                   ", not the world's " + std::to_string(world->WorldIndex));
+                                   ", so the game never finds it; every level is tagged " +
+                                   std::to_string(Main::GameData::WorldIndex()));
             }
             if (i > 0 && world->Levels[i - 1] &&
                 ref->LevelIndex != world->Levels[i - 1]->LevelIndex + 1) {

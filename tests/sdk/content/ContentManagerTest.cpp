@@ -174,7 +174,7 @@ TEST_F(ContentStore, OnlyVideosFinishInsideStartUpWithoutAnyRequest) {
     const auto stored = Stored();
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ((Strings{"crosspromo_one", "crosspromo_two"}), Ids(*stored));
-    EXPECT_FALSE((*stored)[1].Bytes.has_value());
+    EXPECT_FALSE((*stored)[1].Bytes);
     EXPECT_TRUE(Corvel::CrossPromoInitialized());
 }
 

@@ -31,8 +31,8 @@ TEST(ContentStoreFormat, RestoresEveryMemberExactlyWithAbsentAndEmptyBytesApart)
     ASSERT_EQ(Result::Decoded,
               ContentStoreFormat::Decode(ContentStoreFormat::Encode(assets), read, error));
     EXPECT_EQ(assets, read);
-    EXPECT_FALSE(read[0].Bytes.has_value());
-    ASSERT_TRUE(read[1].Bytes.has_value());
+    EXPECT_FALSE(read[0].Bytes);
+    ASSERT_TRUE(read[1].Bytes);
     EXPECT_TRUE(read[1].Bytes->empty());
 
     ASSERT_EQ(Result::Decoded,

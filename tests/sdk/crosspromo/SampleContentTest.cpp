@@ -43,12 +43,12 @@ TEST_F(SampleContent, DemoStartUpStoresThePromotionalAssetsAndOffersAVideoWithIt
         ContentAsset image;
         ASSERT_TRUE(Corvel::GetAsset(id, image));
         EXPECT_EQ(ContentType::Image, image.Type);
-        ASSERT_TRUE(image.Bytes.has_value());
+        ASSERT_TRUE(image.Bytes);
         EXPECT_GT(image.Bytes->size(), 1000u);
     }
     ContentAsset video;
     ASSERT_TRUE(Corvel::GetAsset("crosspromo_passport", video));
-    EXPECT_FALSE(video.Bytes.has_value());
+    EXPECT_FALSE(video.Bytes);
 
     ASSERT_TRUE(Corvel::CrossPromoInitialized());
     const auto promo = Corvel::GetPromoData();

@@ -97,12 +97,39 @@ TEST_F(Builder, WritesRecordsThatLoadAndPassEveryCheck) {
     EXPECT_EQ(world->Levels[1].Path, "Levels/Level_01.json");
 }
 
+// Level indexes run on from one destination to the next, and the game looks levels up by index
+// among those tagged with its one world, so a later destination's levels carry the same tag.
+TEST_F(Builder, TagsTheLevelsOfEveryDestinationForTheGamesWorld) {
+    const WorldPlan first = LoadPlan();
+    WorldPlan second = first;
+    second.File = "Levels/World_1.json";
+    second.WorldIndex = 1;
+    for (LevelPlan& level : second.Levels) {
+        level.LevelIndex += static_cast<int>(first.Levels.size());
+    }
+    std::vector<std::string> log;
+    ASSERT_TRUE(LevelBuilder::BuildAll(first, {}, log)) << log.front();
+    ASSERT_TRUE(LevelBuilder::BuildAll(second, {}, log)) << log.front();
+    content.Use();
+    EXPECT_THAT(LevelValidator::CheckContent(), ::testing::IsEmpty());
+
+    const Level* later = Built("Levels/Level_03.json");
+    ASSERT_NE(later, nullptr);
+    EXPECT_EQ(later->LevelIndex, 3);
+    EXPECT_EQ(later->WorldIndex, 0);
+    std::string error;
+    const auto* world =
+        Engine::Records::Load<Gameplay::Levels::World>("Levels/World_1.json", error);
+    ASSERT_NE(world, nullptr) << error;
+    EXPECT_EQ(world->WorldIndex, 1);
+}
+
 TEST_F(Builder, TheSamePlanBuildsTheSameRecords) {
     const WorldPlan plan = LoadPlan();
     nlohmann::ordered_json first, again;
     std::string error;
-    ASSERT_TRUE(LevelBuilder::BuildLevel(plan.Levels[1], 0, first, error)) << error;
-    ASSERT_TRUE(LevelBuilder::BuildLevel(plan.Levels[1], 0, again, error)) << error;
+    ASSERT_TRUE(LevelBuilder::BuildLevel(plan.Levels[1], first, error)) << error;
+    ASSERT_TRUE(LevelBuilder::BuildLevel(plan.Levels[1], again, error)) << error;
     EXPECT_EQ(LevelBuilder::Format(first), LevelBuilder::Format(again));
 }
 
@@ -134,7 +161,7 @@ TEST_F(Builder, RefusesPlansThatCannotBeBuilt) {
         c.change(level);
         nlohmann::ordered_json record;
         std::string error;
-        EXPECT_FALSE(LevelBuilder::BuildLevel(level, 0, record, error)) << c.fault;
+        EXPECT_FALSE(LevelBuilder::BuildLevel(level, record, error)) << c.fault;
         EXPECT_THAT(error, ::testing::HasSubstr(c.expected)) << c.fault;
     }
 }
@@ -147,12 +174,12 @@ TEST_F(Builder, ReportsFillOddAnglesAndTheTargetsALevelMisses) {
     LevelFigures figures;
     nlohmann::ordered_json record;
     std::string error;
-    ASSERT_TRUE(LevelBuilder::BuildLevel(plan.Levels[0], 0, record, error, nullptr, &figures))
+    ASSERT_TRUE(LevelBuilder::BuildLevel(plan.Levels[0], record, error, nullptr, &figures))
         << error;
     EXPECT_NEAR(figures.Fill(), 2.28f / 12.0f, 1e-4f);
     EXPECT_EQ(figures.Items, 3);
     EXPECT_EQ(figures.OddAngles, 0);  // the bar lies at a quarter turn
-    ASSERT_TRUE(LevelBuilder::BuildLevel(plan.Levels[1], 0, record, error, nullptr, &figures))
+    ASSERT_TRUE(LevelBuilder::BuildLevel(plan.Levels[1], record, error, nullptr, &figures))
         << error;
     EXPECT_NEAR(figures.Fill(), 3.56f / 23.4f, 1e-4f);
     EXPECT_EQ(figures.Bags, 2);

@@ -242,6 +242,17 @@ TEST_F(Validator, ChecksWorldsReferencesAndItemKinds) {
          },
          "Levels/World_0.json: WorldNameLocalizationKey \"world_nowhere\" has no text in "
          "Localization/en.json"},
+        {"level tagged with its destination's index",
+         [](auto& c) {
+             std::string text = GoodLevel;
+             c.Write("Levels/Level_1.json", text.replace(text.find("\"LevelIndex\": 0"), 15,
+                                                         "\"LevelIndex\": 1, \"WorldIndex\": 1"));
+             c.Write("Levels/World_1.json",
+                     R"({"type": "World", "WorldIndex": 1, "WorldNameLocalizationKey": "world_test",
+                 "Levels": ["Levels/Level_1.json"]})");
+         },
+         "Levels/World_1.json: Levels[0] (Levels/Level_1.json) has WorldIndex 1, so the game never "
+         "finds it; every level is tagged 0"},
         {"level naming a missing item kind",
          [](auto& c) {
              std::string text = GoodLevel;
