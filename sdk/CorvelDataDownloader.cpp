@@ -18,7 +18,7 @@ CorvelDataDownloader* CorvelDataDownloader::Shared() {
 }
 
 void CorvelDataDownloader::Download(const std::string& dataId, const std::string& url,
-                                    std::size_t maxBytes) {
+                                    std::size_t maxBytes, long maxSeconds) {
     Utils::Logger::Info("Downloading from: " + url);
     Engine::Ref<CorvelDataDownloader> self(this);
     Engine::Http::Get(
@@ -36,7 +36,7 @@ void CorvelDataDownloader::Download(const std::string& dataId, const std::string
             downloader->OnDataDownloadCompleted.Invoke(
                 {dataId, Utils::SharedBytes(std::move(response.Body)), true});
         },
-        maxBytes);
+        maxBytes, maxSeconds * 1000);
 }
 
 }  // namespace corvel

@@ -30,9 +30,10 @@ public:
     Engine::Event<const DownloadedData&> OnDataDownloadCompleted;
 
     // Starts one download and returns at once; any number may run at the same time. A body
-    // larger than `maxBytes` fails the download.
+    // larger than `maxBytes`, or a download longer than `maxSeconds` (when above 0, else the
+    // client's own total time), fails it.
     void Download(const std::string& dataId, const std::string& url,
-                  std::size_t maxBytes = Engine::Http::MaxBodyBytes);
+                  std::size_t maxBytes = Engine::Http::MaxBodyBytes, long maxSeconds = 0);
 };
 
 }  // namespace corvel

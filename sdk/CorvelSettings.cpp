@@ -21,6 +21,8 @@ struct Values {
     std::string PrivacyPolicyUrl;
     std::size_t MaxConfigBytes = CorvelSettings::DefaultMaxConfigBytes;
     std::size_t MaxAssetBytes = CorvelSettings::DefaultMaxAssetBytes;
+    long MaxConfigSeconds = CorvelSettings::DefaultMaxConfigSeconds;
+    long MaxAssetSeconds = CorvelSettings::DefaultMaxAssetSeconds;
 };
 
 // The "corvel" section of settings.json as written: the hosts and keys are required, the
@@ -32,6 +34,8 @@ struct Section {
     std::string PrivacyPolicyUrl;
     std::optional<std::uint64_t> MaxConfigBytes;
     std::optional<std::uint64_t> MaxAssetBytes;
+    std::optional<std::uint64_t> MaxConfigSeconds;
+    std::optional<std::uint64_t> MaxAssetSeconds;
 
     void Fields(Engine::FieldVisitor& v) {
         v.Required("appKey", AppKey);
@@ -40,6 +44,8 @@ struct Section {
         v.Required("privacyPolicyUrl", PrivacyPolicyUrl);
         v.Field("maxConfigBytes", MaxConfigBytes);
         v.Field("maxAssetBytes", MaxAssetBytes);
+        v.Field("maxConfigSeconds", MaxConfigSeconds);
+        v.Field("maxAssetSeconds", MaxAssetSeconds);
     }
 };
 
@@ -75,10 +81,10 @@ bool IsAppKey(const std::string& key) {
     return true;
 }
 
-// A download limit of the section; absent keeps the default, and none is larger than a body
-// can be.
+// A download limit of the section, no larger than `most`; absent keeps the default.
+template <typename T>
 bool ReadDownloadLimit(const char* key, const std::optional<std::uint64_t>& limit,
-                       std::size_t& field, std::string& error) {
+                       std::uint64_t most, T& field, std::string& error) {
     if (!limit) {
         return true;
     }
@@ -86,9 +92,12 @@ bool ReadDownloadLimit(const char* key, const std::optional<std::uint64_t>& limi
         error = std::string("settings.json: corvel.") + key + ": expected a positive whole number";
         return false;
     }
-    field = static_cast<std::size_t>(std::min<std::uint64_t>(*limit, Engine::Http::MaxBodyBytes));
+    field = static_cast<T>(std::min(*limit, most));
     return true;
 }
+
+// No time limit beyond a day; in milliseconds it still fits the client's numbers.
+constexpr std::uint64_t MostSeconds = 24 * 60 * 60;
 
 const Values& Settings() {
     if (!Current().Loaded) {
@@ -116,8 +125,15 @@ bool CorvelSettings::Load(std::string& error) {
     read.CdnHost = section.CdnHost;
     read.TestHost = section.TestHost;
     read.PrivacyPolicyUrl = section.PrivacyPolicyUrl;
-    if (!ReadDownloadLimit("maxConfigBytes", section.MaxConfigBytes, read.MaxConfigBytes, error) ||
-        !ReadDownloadLimit("maxAssetBytes", section.MaxAssetBytes, read.MaxAssetBytes, error)) {
+    // None is larger than a body can be.
+    if (!ReadDownloadLimit("maxConfigBytes", section.MaxConfigBytes, Engine::Http::MaxBodyBytes,
+                           read.MaxConfigBytes, error) ||
+        !ReadDownloadLimit("maxAssetBytes", section.MaxAssetBytes, Engine::Http::MaxBodyBytes,
+                           read.MaxAssetBytes, error) ||
+        !ReadDownloadLimit("maxConfigSeconds", section.MaxConfigSeconds, MostSeconds,
+                           read.MaxConfigSeconds, error) ||
+        !ReadDownloadLimit("maxAssetSeconds", section.MaxAssetSeconds, MostSeconds,
+                           read.MaxAssetSeconds, error)) {
         return false;
     }
     if (!IsAppKey(read.AppKey)) {
@@ -165,6 +181,14 @@ std::size_t CorvelSettings::MaxConfigBytes() {
 
 std::size_t CorvelSettings::MaxAssetBytes() {
     return Settings().MaxAssetBytes;
+}
+
+long CorvelSettings::MaxConfigSeconds() {
+    return Settings().MaxConfigSeconds;
+}
+
+long CorvelSettings::MaxAssetSeconds() {
+    return Settings().MaxAssetSeconds;
 }
 
 std::string CorvelSettings::Format(std::string_view pattern, std::string_view value) {

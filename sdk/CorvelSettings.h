@@ -47,10 +47,19 @@ public:
     static std::size_t MaxAssetBytes();
     static constexpr std::size_t DefaultMaxConfigBytes = std::size_t{1} << 20;
     static constexpr std::size_t DefaultMaxAssetBytes = std::size_t{16} << 20;
+    // The longest a configuration or a promotional file download may take, however steadily
+    // it moves; a download that falls below the client's low-speed limit fails sooner. The
+    // configuration is small and start-up waits for it; a file may be large on a slow line.
+    static long MaxConfigSeconds();
+    static long MaxAssetSeconds();
+    static constexpr long DefaultMaxConfigSeconds = 60;
+    // A file of the largest size in that time needs about 14 KB/s.
+    static constexpr long DefaultMaxAssetSeconds = 1200;
 
     // Reads the "corvel" section of settings.json in the content folder: "appKey" (32
     // lowercase hexadecimal characters), "cdnHost", "testHost", "privacyPolicyUrl", and
-    // optionally "maxConfigBytes" and "maxAssetBytes" (positive whole numbers). A host
+    // optionally "maxConfigBytes", "maxAssetBytes", "maxConfigSeconds" and "maxAssetSeconds"
+    // (positive whole numbers). A host
     // without a scheme ("cdn") names a folder of the content folder, reached through file://.
     // Without a call the settings load on first use. False with `error` when the section is
     // missing or malformed; the settings are then empty.

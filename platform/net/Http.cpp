@@ -141,8 +141,9 @@ private:
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, request.Timeouts.ConnectMs);
         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, request.Timeouts.TotalMs);
-        // The stall limit counts whole seconds: at least one byte per StallMs.
-        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        // The client counts the stall window in whole seconds.
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT,
+                         std::max(1L, request.Timeouts.MinBytesPerSecond));
         curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME,
                          std::max(1L, (request.Timeouts.StallMs + 999) / 1000));
         // A declared length above the limit is refused before any of the body arrives.
@@ -214,7 +215,7 @@ MainState& Main() {
 
 }  // namespace
 
-void Http::Get(const std::string& url, Completion done, size_t maxBodyBytes) {
+void Http::Get(const std::string& url, Completion done, size_t maxBodyBytes, long totalMs) {
     MainState& state = Main();
     if (!state.StageAdded) {
         state.StageAdded = true;
@@ -222,7 +223,11 @@ void Http::Get(const std::string& url, Completion done, size_t maxBodyBytes) {
     }
     const std::uint64_t id = ++state.NextId;
     state.Callbacks[id] = std::move(done);
-    TheWorker().Submit({id, url, state.Timeouts, std::min(maxBodyBytes, MaxBodyBytes)});
+    HttpTimeouts timeouts = state.Timeouts;
+    if (totalMs > 0) {
+        timeouts.TotalMs = totalMs;
+    }
+    TheWorker().Submit({id, url, timeouts, std::min(maxBodyBytes, MaxBodyBytes)});
 }
 
 void Http::DeliverCompleted() {

@@ -25,10 +25,14 @@ struct HttpResponse {
 
 struct HttpTimeouts {
     long ConnectMs = 10000;
-    // A transfer that moves no byte for this long is given up.
-    long StallMs = 30000;
-    // No transfer takes longer than this, however steadily it moves.
+    // A transfer that moves fewer than MinBytesPerSecond on average for this long is given up:
+    // a server that has gone silent and one that only trickles fail alike, long before a
+    // player would give up on them, while a slow phone line keeps well above the rate.
+    long StallMs = 20000;
+    // No transfer takes longer than this, however steadily it moves, unless its request
+    // gives a total time of its own.
     long TotalMs = 300000;
+    long MinBytesPerSecond = 512;
 };
 
 class Http {
@@ -41,8 +45,10 @@ public:
 
     // Starts a GET and returns at once; `done` runs later on the main loop, exactly once. A
     // body larger than `maxBodyBytes` (at most MaxBodyBytes) fails the transfer as soon as
-    // it shows: a compressed body counts with its inflated size.
-    static void Get(const std::string& url, Completion done, size_t maxBodyBytes = MaxBodyBytes);
+    // it shows: a compressed body counts with its inflated size. `totalMs`, when above 0, is
+    // this transfer's total time in place of the time-outs' TotalMs.
+    static void Get(const std::string& url, Completion done, size_t maxBodyBytes = MaxBodyBytes,
+                    long totalMs = 0);
 
     // Hands every finished transfer to its caller, in finishing order. The frame loop runs it
     // at the start of every frame; a program without a frame loop may call it itself.

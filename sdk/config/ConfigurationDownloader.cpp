@@ -99,7 +99,8 @@ void ConfigurationDownloader::DownloadFromUrl(const std::string& url) {
         subscription.Outstanding = 0;
     }
     ++subscription.Outstanding;
-    downloader->Download(ConfigDataId, url, CorvelSettings::MaxConfigBytes());
+    downloader->Download(ConfigDataId, url, CorvelSettings::MaxConfigBytes(),
+                         CorvelSettings::MaxConfigSeconds());
 }
 
 void ConfigurationDownloader::OnDownloadCompleted(

@@ -36,7 +36,8 @@ void ContentDownloader::DownloadAsset(const Config::ContentEntry& entry) {
         Subscribe(downloader);
     }
     _downloadingContent.push_back(entry);
-    downloader->Download(entry.Name, _fileUrl(entry.FilePath), CorvelSettings::MaxAssetBytes());
+    downloader->Download(entry.Name, _fileUrl(entry.FilePath), CorvelSettings::MaxAssetBytes(),
+                         CorvelSettings::MaxAssetSeconds());
 }
 
 ContentAsset ContentDownloader::CreateContentAsset(const Config::ContentEntry& entry,

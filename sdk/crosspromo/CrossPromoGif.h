@@ -1,5 +1,6 @@
-// A decoded GIF animation of a promotional asset: its size and its frames, each shown for its
-// own duration. The host decodes one from a Gif asset's bytes when it wants to play it.
+// A decoded GIF animation of a promotional asset: its size and its frames, each a full picture
+// of that size shown for its own duration. The host decodes one from a Gif asset's bytes when it
+// wants to play it.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +20,8 @@ public:
         float Duration = 0.0f;
     };
 
-    // Absent when the bytes are not a GIF that decodes.
+    // Absent when the bytes are not a sound GIF (see GifDecoder). Decoding may take longer than
+    // a frame: call it off the main thread.
     static std::optional<CrossPromoGif> Decode(const std::vector<unsigned char>& bytes);
 
     std::int32_t Width = 0;

@@ -1,6 +1,5 @@
 #include "sdk/crosspromo/ImageHeader.h"
 
-#include <algorithm>
 #include <cstddef>
 
 namespace corvel::CrossPromo {
@@ -76,66 +75,6 @@ std::optional<ImageHeader::Size> ImageHeader::Jpeg(const std::vector<unsigned ch
         at += length;
     }
     return std::nullopt;
-}
-
-std::optional<ImageHeader::Size> ImageHeader::Gif(const std::vector<unsigned char>& bytes) {
-    if (bytes.size() < 13 || bytes[0] != 'G' || bytes[1] != 'I' || bytes[2] != 'F') {
-        return std::nullopt;
-    }
-    auto little = [&](std::size_t at) {
-        return static_cast<std::uint32_t>(bytes[at] | (bytes[at + 1] << 8));
-    };
-    auto colourTable = [](unsigned char flags) -> std::size_t {
-        return (flags & 0x80) ? 3u << ((flags & 0x07) + 1) : 0;
-    };
-    // The picture decoder mishandles malformed files (frames larger than the screen, frames
-    // without colours or pixels, damaged data) badly enough to take gigabytes or to crash, so
-    // only a file whose every block is sound is measured; any other has no size.
-    const Size screen{little(6), little(8)};
-    const bool globalColours = (bytes[10] & 0x80) != 0;
-    std::size_t at = 13 + colourTable(bytes[10]);
-    // Data sub-blocks up to their terminator; false when the file ends first.
-    auto skipSubBlocks = [&]() {
-        while (at < bytes.size() && bytes[at] != 0) {
-            at += 1 + bytes[at];
-        }
-        at += 1;
-        return at <= bytes.size();
-    };
-    bool frames = false;
-    while (at < bytes.size()) {
-        const unsigned char block = bytes[at];
-        if (block == 0x3B) {  // the trailer
-            return frames ? std::optional<Size>(screen) : std::nullopt;
-        }
-        if (block == 0x21) {  // extension: label, then data sub-blocks
-            at += 2;
-            if (!skipSubBlocks()) {
-                return std::nullopt;
-            }
-            continue;
-        }
-        if (block != 0x2C || at + 11 > bytes.size()) {  // a frame, or damage
-            return std::nullopt;
-        }
-        const std::uint32_t left = little(at + 1), top = little(at + 3);
-        const std::uint32_t width = little(at + 5), height = little(at + 7);
-        const unsigned char flags = bytes[at + 9];
-        if (width == 0 || height == 0 || left + width > screen.Width ||
-            top + height > screen.Height || (!globalColours && !(flags & 0x80))) {
-            return std::nullopt;
-        }
-        at += 10 + colourTable(flags);
-        if (at >= bytes.size() || bytes[at] < 2 || bytes[at] > 8) {  // the LZW code size
-            return std::nullopt;
-        }
-        at += 1;
-        if (!skipSubBlocks()) {
-            return std::nullopt;
-        }
-        frames = true;
-    }
-    return std::nullopt;  // no trailer
 }
 
 }  // namespace corvel::CrossPromo

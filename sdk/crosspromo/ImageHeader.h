@@ -1,4 +1,4 @@
-// The pixel size that a PNG, JPEG or GIF file declares in its header, read without decoding,
+// The pixel size that a PNG or JPEG file declares in its header, read without decoding,
 // so that a picture too large to decode safely is refused before its decoder allocates it.
 #pragma once
 
@@ -19,12 +19,9 @@ public:
     // decodes to 64 MiB of pixels.
     static constexpr std::uint32_t MaxSide = 4096;
 
-    // Absent when the bytes do not start like such a file or end before the size. A GIF has a
-    // size (its logical screen) only when every block of it is sound: each frame non-empty,
-    // within the screen, with colours and complete data, and the trailer at the end.
+    // Absent when the bytes do not start like such a file or end before the size.
     static std::optional<Size> Png(const std::vector<unsigned char>& bytes);
     static std::optional<Size> Jpeg(const std::vector<unsigned char>& bytes);
-    static std::optional<Size> Gif(const std::vector<unsigned char>& bytes);
 
     // True when the size is known and no side exceeds MaxSide.
     static bool Acceptable(const std::optional<Size>& size) {

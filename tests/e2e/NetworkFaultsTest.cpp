@@ -34,15 +34,22 @@ const std::string& ShippedConfig() {
 class NetworkFaults : public ProgramTest {
 protected:
     std::vector<std::string> Log() const { return Lines(ReadText(DataDir() / "log.txt")); }
-    // One launch of twenty seconds of game time (a second or two headless) against the host `root`;
-    // the log it left.
-    std::vector<std::string> Launch(const std::string& root) {
+    // One launch of `seconds` of game time against the host `root`; the log it left. While a
+    // download is in flight a headless frame lasts at least its 1/60 s, so that a launch
+    // whose download hangs takes at least its game time in real time, and one whose download
+    // has ended races through the rest.
+    std::vector<std::string> Launch(const std::string& root, int seconds = 20) {
         std::filesystem::remove(DataDir() / "log.txt");
-        const ProcessResult run = RunGame({"--seconds", "20", "--cdn", root});
+        const auto start = std::chrono::steady_clock::now();
+        const ProcessResult run = RunGame({"--seconds", std::to_string(seconds), "--cdn", root});
+        lastLaunch = std::chrono::steady_clock::now() - start;
         EXPECT_EQ(0, run.ExitCode) << run.Stderr;
         EXPECT_FALSE(run.TimedOut);
         return Log();
     }
+
+    // How long the last launch took in real time.
+    std::chrono::steady_clock::duration lastLaunch{};
 
     Testing::TestServer server;
 };
@@ -60,11 +67,18 @@ TEST_F(NetworkFaults, EveryFaultOfTheHostLeavesTheGameRunningAndTheSdkOnItsBacku
         const std::string root = server.Url("/" + fault);
         const std::string url =
             host.Url(fault, ShippedConfig(), "/" + fault + "/" + AppKey + "/config.json");
-        const auto log = Launch(fault == "refused" ? url.substr(0, url.find("/" + AppKey)) : root);
-        // The silent and the trickling host are still sending when the game's time is up;
-        // the others have failed by then, and the backup has taken over.
-        if (fault == "time-out" || fault == "trickle") {
+        // A host that is silent for a few seconds and then answers is slow, not failed: its
+        // silence is shorter than the stall window.
+        if (fault == "time-out") {
             continue;
+        }
+        // A trickle of a byte a second would hold the configuration for half an hour; it has
+        // to fail within the stall window (20 s), long before the 40 s of this launch are up.
+        const bool trickle = fault == "trickle";
+        const auto log = Launch(fault == "refused" ? url.substr(0, url.find("/" + AppKey)) : root,
+                                trickle ? 40 : 20);
+        if (trickle) {
+            EXPECT_LT(lastLaunch, std::chrono::seconds(32));
         }
         EXPECT_THAT(log, Contains(StartsWith(SdkError + "error occurred while downloading: ")));
         EXPECT_THAT(log,

@@ -112,6 +112,8 @@ TEST_F(NetworkFaults, DownloadsStopAtTheirSettingsLimits) {
     Engine::Http::SetTimeouts(Engine::HttpTimeouts{});
     EXPECT_EQ(size_t{1} << 20, CorvelSettings::MaxConfigBytes());
     EXPECT_EQ(size_t{16} << 20, CorvelSettings::MaxAssetBytes());
+    EXPECT_EQ(60, CorvelSettings::MaxConfigSeconds());
+    EXPECT_EQ(1200, CorvelSettings::MaxAssetSeconds());
 
     // A configuration just under its limit is taken; an asset of 2 MiB, above it, is too.
     const std::string meta = R"([{"key": "k", "value": "1"}])";

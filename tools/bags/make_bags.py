@@ -8,10 +8,12 @@ sprite) sits on the case's centre and outlines, lids and levels keep their coord
 Run from anywhere; then tools/outline/trace_all.sh re-traces the bag outlines.
 """
 import json
+import math
 import os
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 BAGS = os.path.join(HERE, "..", "..", "content", "Sprites", "Bags")
+OUTLINE_SOURCES = os.path.join(HERE, "..", "outline", "bags")
 
 # name: canvas of the case (width, height), case (width, height, corner), lining inset and
 # corner, inside-mask inset and corner, colours (shell, outline, highlight, lining, lining edge).
@@ -77,6 +79,18 @@ def lid(left, right, top, bottom, colours):
     ])
 
 
+def case_shell(x0, y0, w, h, r, colours):
+    """The case: shell, its lower part a shade darker, outline, rim highlight."""
+    shell, dark, light, _, _ = colours
+    return "\n".join([
+        rounded(x0, y0, w, h, r, fill=shell),
+        rounded(x0, y0 + h * 0.55, w, h * 0.45, r, fill=dark, fill_opacity="0.16"),
+        rounded(x0, y0, w, h, r, fill="none", stroke=dark, stroke_width=OUTLINE,
+                stroke_linejoin="round"),
+        rounded(x0 + r, y0 + 8, w - 2 * r, 6, 3, fill=light),
+    ])
+
+
 def open_case(name, canvas, case, lining_spec, colours):
     cw, ch = canvas
     w, h, r = case
@@ -91,12 +105,7 @@ def open_case(name, canvas, case, lining_spec, colours):
     parts.append(lid(x0, x0 + w, 4, y0 + min(r, 30), colours))
     # Where the lid's hinge meets the case: a little shade on the lid just above it.
     parts.append(rounded(x0 + r * 0.6, y0 - 10, w - r * 1.2, 10, 4, fill=dark, fill_opacity="0.25"))
-    # The case: shell, its lower part a shade darker, outline, rim highlight.
-    parts.append(rounded(x0, y0, w, h, r, fill=shell))
-    parts.append(rounded(x0, y0 + h * 0.55, w, h * 0.45, r, fill=dark, fill_opacity="0.16"))
-    parts.append(rounded(x0, y0, w, h, r, fill="none", stroke=dark, stroke_width=OUTLINE,
-                         stroke_linejoin="round"))
-    parts.append(rounded(x0 + r, y0 + 8, w - 2 * r, 6, 3, fill=light))
+    parts.append(case_shell(x0, y0, w, h, r, colours))
     # The zip running round the rim: a dark tape with a light track, and two pulls.
     zi = 12
     zip_rect = (x0 + zi, y0 + zi, w - 2 * zi, h - 2 * zi, max(r - zi, 6))
@@ -147,6 +156,342 @@ def pivot(canvas_h, lid_h):
     return {"Pivot": [0.5, round((canvas_h / 2) / (canvas_h + lid_h), 6)]}
 
 
+def svg(width, height, parts):
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{width:g}" height="{height:g}" '
+            f'viewBox="0 0 {width:g} {height:g}">\n' + "\n".join(parts) + "\n</svg>\n")
+
+
+def body_pivot(canvas_h, centre_y):
+    # The body's centre, y measured from the bottom: outlines, lid and dividers sit around it.
+    return {"Pivot": [0.5, round((canvas_h - centre_y) / canvas_h, 6)]}
+
+
+# The travel trunk: a wide case with brass corners and rivets, a lid lined with crossed
+# ribbons, leather straps over the closed lid, and two dividers making three compartments.
+TRUNK = {"case": (500, 310, 30), "lining": (22, 14), "mask": (24.5, 11.5),
+         "colours": ("#D98E4C", "#9A5A24", "#F2BE85", "#FFF1DE", "#EFCDA8"),
+         "brass": ("#FFC93C", "#B88200", "#FFE79A"), "leather": ("#8A4E1E", "#5E3210"),
+         "divider": 25}
+
+
+def corner_caps(x0, y0, w, h, brass, reach=46, band=14):
+    """Brass caps over the four corners, each an L that follows the rounded corner."""
+    fill, dark, light = brass
+    caps = []
+    for sx, sy in ((1, 1), (-1, 1), (1, -1), (-1, -1)):
+        cx = x0 if sx > 0 else x0 + w
+        cy = y0 if sy > 0 else y0 + h
+        r = TRUNK["case"][2]
+        d = f"M {cx:g} {cy + sy * reach:g} L {cx:g} {cy + sy * r:g} "
+        sweep = 1 if sx * sy > 0 else 0
+        d += f"A {r} {r} 0 0 {sweep} {cx + sx * r:g} {cy:g} "
+        d += (f"L {cx + sx * reach:g} {cy:g} L {cx + sx * reach:g} {cy + sy * band:g} "
+              f"L {cx + sx * band:g} {cy + sy * band:g} L {cx + sx * band:g} {cy + sy * reach:g} Z")
+        caps.append(f'  <path d="{d}" fill="{fill}" stroke="{dark}" stroke-width="4" '
+                    f'stroke-linejoin="round"/>')
+        caps.append(f'  <circle cx="{cx + sx * (band + 8) * 0.62:g}" '
+                    f'cy="{cy + sy * (band + 8) * 0.62:g}" r="3.5" fill="{light}"/>')
+    return caps
+
+
+def rivets(xs, y, brass):
+    fill, dark, _ = brass
+    return [f'  <circle cx="{x:g}" cy="{y:g}" r="4" fill="{fill}" stroke="{dark}" '
+            f'stroke-width="2"/>' for x in xs]
+
+
+def trunk_case():
+    w, h, r = TRUNK["case"]
+    inset, lining_r = TRUNK["lining"]
+    shell, dark, light, lining, edge = TRUNK["colours"]
+    brass = TRUNK["brass"]
+    leather, leather_dark = TRUNK["leather"]
+    lid_h = round(h * 0.34)
+    x0, y0 = EDGE, lid_h + EDGE
+    cw, ch = w + 2 * EDGE, y0 + h + 34
+    parts = [shadow(x0, y0, w, h, r)]
+    # The lid, open behind the case: its inside lined, held by crossed ribbons.
+    left, right, top, bottom = x0, x0 + w, 4, y0 + min(r, 30)
+    li = round(w * 0.05)
+    parts.append(f'  <path d="{trapezoid(left, right, top, bottom, li, 18)}" fill="{shell}" '
+                 f'stroke="{dark}" stroke-width="{OUTLINE}" stroke-linejoin="round"/>')
+    pl, pr, pt = left + 16, right - 16, top + 13
+    parts.append(f'  <path d="{trapezoid(pl, pr, pt, bottom, li * 0.8, 12)}" fill="{lining}" '
+                 f'stroke="{edge}" stroke-width="4" stroke-linejoin="round"/>')
+    for xa, xb in ((pl + li + 24, pr - 34), (pr - li - 24, pl + 34)):
+        parts.append(f'  <path d="M {xa:g} {pt + 8:g} L {xb:g} {bottom - 12:g}" stroke="{edge}" '
+                     f'stroke-width="9" stroke-linecap="round"/>')
+    parts.append(f'  <circle cx="{(pl + pr) / 2:g}" cy="{(pt + 8 + bottom - 12) / 2:g}" r="7" '
+                 f'fill="{brass[0]}" stroke="{brass[1]}" stroke-width="2.5"/>')
+    parts.append(rounded(x0 + r * 0.6, y0 - 10, w - r * 1.2, 10, 4, fill=dark, fill_opacity="0.25"))
+    parts.append(case_shell(x0, y0, w, h, r, TRUNK["colours"]))
+    # The rim: a wooden band studded with rivets along the front and back.
+    zi = 11
+    parts.append(rounded(x0 + zi, y0 + zi, w - 2 * zi, h - 2 * zi, max(r - zi, 6), fill="none",
+                         stroke=dark, stroke_width="3", stroke_opacity="0.45",
+                         stroke_linejoin="round"))
+    # Along the front they leave room for the latches and the handle.
+    parts += rivets([x0 + 70 + i * (w - 140) / 6 for i in range(7)], y0 + 11, brass)
+    parts += rivets([x0 + w * f for f in (0.145, 0.31, 0.69, 0.855)], y0 + h - 11, brass)
+    parts += corner_caps(x0, y0, w, h, brass)
+    lx, ly, lw, lh = x0 + inset, y0 + inset, w - 2 * inset, h - 2 * inset
+    parts.append(rounded(lx, ly, lw, lh, lining_r, fill=lining, stroke=edge, stroke_width="5",
+                         stroke_linejoin="round"))
+    parts.append(rounded(lx + lining_r * 0.6 + 4, ly + 5, lw - lining_r * 1.2 - 8, 9, 4.5,
+                         fill=edge, fill_opacity="0.7"))
+    # On the front edge: two brass latches and the leather handle between them.
+    for cx in (x0 + w * 0.22, x0 + w * 0.78):
+        parts.append(rounded(cx - 15, y0 + h - 14, 30, 30, 7, fill=brass[0], stroke=brass[1],
+                             stroke_width="4", stroke_linejoin="round"))
+        parts.append(f'  <circle cx="{cx:g}" cy="{y0 + h + 5:g}" r="4" fill="{brass[1]}"/>')
+    hw = 120
+    hx = x0 + (w - hw) / 2
+    parts.append(rounded(hx, y0 + h - 4, hw, 22, 11, fill=leather, stroke=leather_dark,
+                         stroke_width="6", stroke_linejoin="round"))
+    parts.append(rounded(hx + 16, y0 + h + 2, hw - 32, 5, 2.5, fill="#FFFFFF",
+                         fill_opacity="0.25"))
+    for cx in (hx + 12, hx + hw - 12):
+        parts.append(f'  <circle cx="{cx:g}" cy="{y0 + h + 7:g}" r="5" fill="{brass[0]}" '
+                     f'stroke="{brass[1]}" stroke-width="2"/>')
+    return svg(cw, ch, parts), (cw, ch), (x0, y0)
+
+
+def trunk_inside(canvas, origin):
+    w, h, _ = TRUNK["case"]
+    inset, r = TRUNK["mask"]
+    x0, y0 = origin
+    return svg(*canvas, [rounded(x0 + inset, y0 + inset, w - 2 * inset, h - 2 * inset, r,
+                                 fill="#000000")])
+
+
+def trunk_lid():
+    """The closed trunk: the same shell, two leather straps over it, brass corners and lock."""
+    w, h, r = TRUNK["case"]
+    shell, dark, light, _, _ = TRUNK["colours"]
+    brass = TRUNK["brass"]
+    leather, leather_dark = TRUNK["leather"]
+    x0 = y0 = EDGE
+    parts = [case_shell(x0, y0, w, h, r, TRUNK["colours"])]
+    # Two wooden slats across the lid.
+    for y in (y0 + h * 0.33, y0 + h * 0.62):
+        parts.append(rounded(x0 + 10, y, w - 20, 12, 6, fill=light, fill_opacity="0.55",
+                             stroke=dark, stroke_width="2", stroke_opacity="0.3"))
+    for cx in (x0 + w * 0.27, x0 + w * 0.73):
+        parts.append(rounded(cx - 17, y0 + 4, 34, h - 8, 8, fill=leather, stroke=leather_dark,
+                             stroke_width="4", stroke_linejoin="round"))
+        parts.append(rounded(cx - 11, y0 + 12, 5, h - 24, 2.5, fill="#FFFFFF",
+                             fill_opacity="0.18"))
+        by = y0 + h * 0.74
+        parts.append(rounded(cx - 22, by, 44, 30, 7, fill="none", stroke=brass[0],
+                             stroke_width="7", stroke_linejoin="round"))
+        parts.append(rounded(cx - 22, by, 44, 30, 7, fill="none", stroke=brass[1],
+                             stroke_width="2", stroke_linejoin="round"))
+    parts += corner_caps(x0, y0, w, h, brass)
+    cx = x0 + w / 2
+    parts.append(rounded(cx - 26, y0 + h - 52, 52, 40, 9, fill=brass[0], stroke=brass[1],
+                         stroke_width="4", stroke_linejoin="round"))
+    parts.append(f'  <circle cx="{cx:g}" cy="{y0 + h - 36:g}" r="5" fill="{brass[1]}"/>')
+    parts.append(rounded(cx - 2.5, y0 + h - 34, 5, 12, 2.5, fill=brass[1]))
+    return svg(w + 2 * EDGE, h + 2 * EDGE, parts)
+
+
+def trunk_divider():
+    """A board standing across the case, a little longer than the inside is deep."""
+    _, h, _ = TRUNK["case"]
+    _, dark, light, lining, edge = TRUNK["colours"]
+    t = TRUNK["divider"]
+    length = h - 2 * TRUNK["mask"][0] + 24
+    cw, ch = t + 7, length + 12
+    x, y = 3.5, 6
+    return svg(cw, ch, [
+        rounded(x, y, t, length, 8, fill=edge, stroke=dark, stroke_width="5",
+                stroke_linejoin="round"),
+        rounded(x + t / 2 - 4, y + 10, 8, length - 20, 4, fill=light),
+        rounded(x - 1.5, y + length / 2 - 14, t + 3, 28, 6, fill=lining, stroke=dark,
+                stroke_width="4", stroke_linejoin="round"),
+    ])
+
+
+def trunk_divider_offsets():
+    """Where the two dividers stand, in units from the case's centre: three equal rooms."""
+    w = TRUNK["case"][0] - 2 * TRUNK["mask"][0]
+    t = TRUNK["divider"]
+    room = (w - 2 * t) / 3
+    return round((room + t) / 2 / 100, 4)
+
+
+def write_trunk():
+    sprite, canvas, origin = trunk_case()
+    write("trunk_case.svg", sprite)
+    write("trunk_case_inside.svg", trunk_inside(canvas, origin))
+    write("trunk_case_lid.svg", trunk_lid())
+    write("trunk_case_divider.svg", trunk_divider())
+    centre = origin[1] + TRUNK["case"][1] / 2
+    write("trunk_case.svg.json", json.dumps(body_pivot(canvas[1], centre)) + "\n")
+    # The outline tool's source for the trunk, with the dividers where the art puts them.
+    x = trunk_divider_offsets()
+    dividers = ",\n".join(f'    {{"sprite": "Sprites/Bags/trunk_case_divider.svg", '
+                          f'"position": [{side * x:g}, 0, 0]}}' for side in (-1, 1))
+    with open(os.path.join(OUTLINE_SOURCES, "TrunkCase.json"), "w") as f:
+        f.write('{\n  "sprite": "Sprites/Bags/trunk_case.svg",\n'
+                '  "inside": "Sprites/Bags/trunk_case_inside.svg",\n'
+                '  "coverSprite": "Sprites/Bags/trunk_case_lid.svg",\n'
+                '  "coverOffset": [0, 0, 0],\n'
+                f'  "dividers": [\n{dividers}\n  ]\n}}\n')
+
+
+# The hat box: a round box, its lid leaning open behind it, the wall striped, and a ribbon
+# tied in a bow at the front that crosses the closed lid.
+HAT_BOX = {"radius": 170, "wall": 22, "mask": 24.5,
+           "colours": ("#FFC83D", "#C98A00", "#FFE28A", "#FFF7DC", "#F4DDA0"),
+           "ribbon": ("#FF5A7A", "#C8304F", "#FF9DB0")}
+
+
+def attributes(attrs):
+    return " ".join(f'{k.replace("_", "-")}="{v}"' for k, v in attrs.items())
+
+
+def circle(cx, cy, r, **attrs):
+    return f'  <circle cx="{cx:g}" cy="{cy:g}" r="{r:g}" {attributes(attrs)}/>'
+
+
+def ellipse(cx, cy, rx, ry, **attrs):
+    return f'  <ellipse cx="{cx:g}" cy="{cy:g}" rx="{rx:g}" ry="{ry:g}" {attributes(attrs)}/>'
+
+
+def path(d, **attrs):
+    return f'  <path d="{d}" {attributes(attrs)}/>'
+
+
+def lower_segment(cx, cy, r, chord_y, **attrs):
+    """The part of a circle below the horizontal chord at chord_y."""
+    half = math.sqrt(max(r * r - (chord_y - cy) ** 2, 0))
+    return path(f"M {cx - half:g} {chord_y:g} A {r:g} {r:g} 0 0 0 {cx + half:g} {chord_y:g} Z",
+                **attrs)
+
+
+def round_shell(cx, cy, r, colours):
+    """A round body: shell, its lower part a shade darker, outline, highlight along the top."""
+    shell, dark, light, _, _ = colours
+    arc = r - 12
+    return "\n".join([
+        circle(cx, cy, r, fill=shell),
+        lower_segment(cx, cy, r, cy + r * 0.25, fill=dark, fill_opacity="0.16"),
+        circle(cx, cy, r, fill="none", stroke=dark, stroke_width=OUTLINE),
+        path(f"M {cx - arc * 0.6:g} {cy - arc * 0.8:g} A {arc:g} {arc:g} 0 0 1 "
+             f"{cx + arc * 0.6:g} {cy - arc * 0.8:g}", fill="none", stroke=light,
+             stroke_width="6", stroke_linecap="round"),
+    ])
+
+
+def bow(cx, cy, size, ribbon):
+    """A ribbon bow: two loops, two tails and the knot, the right half mirrored."""
+    fill, dark, light = ribbon
+    s = size
+    loop = (f"M {cx:g} {cy:g} C {cx - s * 0.5:g} {cy - s * 0.75:g} {cx - s * 1.25:g} "
+            f"{cy - s * 0.45:g} {cx - s * 1.05:g} {cy + s * 0.1:g} C {cx - s * 0.9:g} "
+            f"{cy + s * 0.45:g} {cx - s * 0.4:g} {cy + s * 0.3:g} {cx:g} {cy:g} Z")
+    tail = (f"M {cx - s * 0.1:g} {cy:g} L {cx - s * 0.55:g} {cy + s * 0.95:g} L "
+            f"{cx - s * 0.28:g} {cy + s * 0.82:g} L {cx - s * 0.15:g} {cy + s * 1.05:g} L "
+            f"{cx + s * 0.08:g} {cy + s * 0.1:g} Z")
+    gloss = (f"M {cx - s * 0.3:g} {cy - s * 0.22:g} C {cx - s * 0.6:g} {cy - s * 0.42:g} "
+             f"{cx - s * 0.9:g} {cy - s * 0.3:g} {cx - s * 0.92:g} {cy - s * 0.05:g}")
+    mirrors = [f"matrix({m} 0 0 1 {cx * (1 - m):g} 0)" for m in (1, -1)]
+    parts = [path(tail, transform=m, fill=fill, stroke=dark, stroke_width="4",
+                  stroke_linejoin="round") for m in mirrors]
+    for m in mirrors:
+        parts.append(path(loop, transform=m, fill=fill, stroke=dark, stroke_width="4",
+                          stroke_linejoin="round"))
+        parts.append(path(gloss, transform=m, fill="none", stroke=light, stroke_width="4",
+                          stroke_linecap="round"))
+    parts.append(rounded(cx - s * 0.22, cy - s * 0.25, s * 0.44, s * 0.5, s * 0.15, fill=fill,
+                         stroke=dark, stroke_width="4", stroke_linejoin="round"))
+    return parts
+
+
+def hat_box():
+    r = HAT_BOX["radius"]
+    wall = HAT_BOX["wall"]
+    shell, dark, light, lining, edge = HAT_BOX["colours"]
+    ribbon = HAT_BOX["ribbon"]
+    cw = 2 * r + 28
+    cx = cw / 2
+    lid_rx, lid_ry = r + 6, round(r * 0.46)
+    top = 4 + lid_ry * 1.05  # the box's top edge: the lid rises above it
+    cy = top + r
+    ch = round(cy + r + 50)
+    # A soft round shadow on the ground, a little below the box.
+    parts = [circle(cx, cy + 12, r + s, fill="#1B2A3A", fill_opacity=f"{o:g}")
+             for s, o in ((5, 0.05), (3, 0.06), (1, 0.08))]
+    # The lid leans back behind the box: we see its inside, framed by its rim, and the
+    # carrying cord lying loose in it.
+    ly = 4 + lid_ry
+    parts.append(ellipse(cx, ly, lid_rx, lid_ry, fill=shell, stroke=dark, stroke_width=OUTLINE))
+    parts.append(ellipse(cx, ly + 4, lid_rx - 16, lid_ry - 13, fill=edge, stroke=dark,
+                         stroke_width="3", stroke_opacity="0.35"))
+    ends = (cx - lid_rx * 0.42, cx + lid_rx * 0.42)
+    end_y = ly - lid_ry * 0.2
+    cord = (f"M {ends[0]:g} {end_y:g} C {cx - lid_rx * 0.25:g} {ly - lid_ry * 0.8:g} "
+            f"{cx + lid_rx * 0.25:g} {ly - lid_ry * 0.8:g} {ends[1]:g} {end_y:g}")
+    for colour, width in ((ribbon[1], 11), (ribbon[0], 5)):
+        parts.append(path(cord, fill="none", stroke=colour, stroke_width=width,
+                          stroke_linecap="round"))
+    for x in ends:
+        parts.append(circle(x, end_y, 7, fill=light, stroke=dark, stroke_width="3"))
+    parts.append(round_shell(cx, cy, r, HAT_BOX["colours"]))
+    # The wall seen from above: a band striped all round.
+    band = r - wall / 2 - 2
+    for i in range(36):
+        a = math.radians(i * 10 + 5)
+        parts.append(path(f"M {cx + (band - 7) * math.cos(a):.2f} {cy + (band - 7) * math.sin(a):.2f} "
+                          f"L {cx + (band + 5) * math.cos(a):.2f} {cy + (band + 5) * math.sin(a):.2f}",
+                          stroke=light, stroke_width="5", stroke_linecap="round"))
+    parts.append(circle(cx, cy, r - wall, fill=lining, stroke=edge, stroke_width="5"))
+    # The shade that the wall casts into the box, along its back.
+    inner = r - wall - 8
+    parts.append(path(f"M {cx - inner * 0.72:g} {cy - inner * 0.62:g} A {inner:g} {inner:g} 0 0 1 "
+                      f"{cx + inner * 0.72:g} {cy - inner * 0.62:g}", fill="none", stroke=edge,
+                      stroke_width="9", stroke_linecap="round", stroke_opacity="0.7"))
+    # The ribbon comes round the wall and is tied in a bow at the front.
+    front = (f"M {cx - 70:g} {cy + r - 16:g} Q {cx:g} {cy + r + 14:g} {cx + 70:g} "
+             f"{cy + r - 16:g}")
+    for colour, width in ((ribbon[1], 16), (ribbon[0], 8)):
+        parts.append(path(front, fill="none", stroke=colour, stroke_width=width,
+                          stroke_linecap="round"))
+    parts += bow(cx, cy + r, 40, ribbon)
+    return svg(cw, ch, parts), (cw, ch), (cx, cy)
+
+
+def hat_box_inside(canvas, centre):
+    return svg(*canvas, [circle(*centre, HAT_BOX["radius"] - HAT_BOX["mask"], fill="#000000")])
+
+
+def hat_box_lid():
+    """The closed hat box: the lid a little wider than the box, the ribbon crossing it."""
+    r = HAT_BOX["radius"] + 6
+    dark = HAT_BOX["colours"][1]
+    ribbon = HAT_BOX["ribbon"]
+    size = 2 * r + 2 * EDGE
+    c = size / 2
+    parts = [round_shell(c, c, r, HAT_BOX["colours"]),
+             circle(c, c, r - 16, fill="none", stroke=dark, stroke_width="3",
+                    stroke_opacity="0.35")]
+    for x, y, w, h in ((c - 15, c - r + 3, 30, 2 * r - 6), (c - r + 3, c - 15, 2 * r - 6, 30)):
+        parts.append(rounded(x, y, w, h, 8, fill=ribbon[0], stroke=ribbon[1], stroke_width="4",
+                             stroke_linejoin="round"))
+    parts.append(rounded(c - 5, c - r + 14, 4, r - 50, 2, fill=ribbon[2]))
+    parts += bow(c, c + 4, 66, ribbon)
+    return svg(size, size, parts)
+
+
+def write_hat_box():
+    sprite, canvas, centre = hat_box()
+    write("hat_box.svg", sprite)
+    write("hat_box_inside.svg", hat_box_inside(canvas, centre))
+    write("hat_box_lid.svg", hat_box_lid())
+    write("hat_box.svg.json", json.dumps(body_pivot(canvas[1], centre[1])) + "\n")
+
+
 def write(name, text):
     with open(os.path.join(BAGS, name), "w") as f:
         f.write(text)
@@ -158,6 +503,8 @@ def main():
         write(f"{name}.svg", sprite)
         write(f"{name}_inside.svg", inside_case(canvas, case, mask_spec, lid_h))
         write(f"{name}.svg.json", json.dumps(pivot(canvas[1], lid_h)) + "\n")
+    write_trunk()
+    write_hat_box()
 
 
 if __name__ == "__main__":

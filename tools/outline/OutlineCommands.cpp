@@ -233,30 +233,42 @@ int BuildBag(const std::string& sourceFile, const std::string& bagTemplate) {
                                  {"CoverSprite", cover},
                                  {"CoverOffset", coverOffset}});
 
-    if (source.contains("divider")) {
-        const OrderedJson& divider = source["divider"];
-        std::string dividerSprite;
-        OrderedJson position;
-        if (!divider.is_object() || !ReadSourceString(divider, "sprite", dividerSprite) ||
-            !ReadVector(divider.value("position", OrderedJson()), position)) {
-            Engine::Log::Error("Outline: the divider of " + sourceFile +
-                               " needs \"sprite\" and \"position\"");
+    if (source.contains("dividers")) {
+        const OrderedJson& dividers = source["dividers"];
+        if (!dividers.is_array()) {
+            Engine::Log::Error("Outline: \"dividers\" of " + sourceFile + " is not a list");
             return 1;
         }
-        std::optional<TracedOutline> wall = TraceSprite(dividerSprite);
-        if (!wall) {
-            return 1;
+        OrderedJson children = OrderedJson::array();
+        for (const OrderedJson& divider : dividers) {
+            std::string dividerSprite;
+            OrderedJson position;
+            if (!divider.is_object() || !ReadSourceString(divider, "sprite", dividerSprite) ||
+                !ReadVector(divider.value("position", OrderedJson()), position)) {
+                Engine::Log::Error("Outline: every divider of " + sourceFile +
+                                   " needs \"sprite\" and \"position\"");
+                return 1;
+            }
+            std::optional<TracedOutline> wall = TraceSprite(dividerSprite);
+            if (!wall) {
+                return 1;
+            }
+            // Sibling names stay unique, so that a path names one divider.
+            OrderedJson child = OrderedJson::object();
+            child["name"] = children.empty() ? std::string("Divider")
+                                             : "Divider " + std::to_string(children.size() + 1);
+            child["transform"] = {{"position", position}};
+            child["components"] = OrderedJson::array();
+            child["components"].push_back({{"type", "SpriteRenderer"},
+                                           {"Sprite", dividerSprite},
+                                           {"SortingOrder", DividerSortingOrder}});
+            child["components"].push_back(
+                {{"type", "PolygonCollider2D"}, {"Points", PointsJson(wall->Points)}});
+            children.push_back(std::move(child));
         }
-        OrderedJson child = OrderedJson::object();
-        child["name"] = "Divider";
-        child["transform"] = {{"position", position}};
-        child["components"] = OrderedJson::array();
-        child["components"].push_back({{"type", "SpriteRenderer"},
-                                       {"Sprite", dividerSprite},
-                                       {"SortingOrder", DividerSortingOrder}});
-        child["components"].push_back(
-            {{"type", "PolygonCollider2D"}, {"Points", PointsJson(wall->Points)}});
-        bag["children"] = OrderedJson::array({child});
+        if (!children.empty()) {
+            bag["children"] = std::move(children);
+        }
     }
 
     if (!WriteContentJson(bagTemplate, bag)) {

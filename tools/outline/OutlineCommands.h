@@ -18,7 +18,7 @@ int TraceItem(const std::string& sprite, const std::string& itemTemplate,
               const std::string& record);
 
 // Builds a bag template from a bag source file (a JSON file anywhere, naming the open sprite,
-// the mask of its inside, the lid sprite and offset, and an optional divider).
+// the mask of its inside, the lid sprite and offset, and its dividers if it has any).
 int BuildBag(const std::string& sourceFile, const std::string& bagTemplate);
 
 // Measures an ItemData record again from its template's outline (after the outline changed).

@@ -141,3 +141,38 @@ TEST_F(PlacementRulesTest, DestroyedBagsAndItemsWithoutAnOutlineAreSkipped) {
     bare->GetTransform().SetPosition({5, 0, 0});
     EXPECT_EQ(EvaluatePlacement(*bare, _bags).State, ItemStates::Normal);
 }
+
+// The shipped trunk, turned a little where a level may put it: its two dividers make three
+// rooms, and an item is refused across either divider and taken in any room.
+TEST_F(PlacementRulesTest, TheTrunksTwoDividersSplitItIntoThreeRooms) {
+    std::string error;
+    const Engine::Vector3 at{0, -8, 0};
+    const Engine::Quaternion turn = Engine::Quaternion::EulerZ(-8.0f);
+    const Engine::SceneLoader::Placement placement{at, turn};
+    Engine::GameObject* trunk = Engine::SceneLoader::Instantiate("templates/Bags/TrunkCase.json",
+                                                                 nullptr, error, &placement);
+    ASSERT_NE(trunk, nullptr) << error;
+    ASSERT_EQ(trunk->GetTransform().ChildCount(), 2);
+    const std::vector<Engine::Ref<Bag>> bags{trunk->GetComponent<Bag>()};
+
+    struct Case {
+        const char* what;
+        float x;  // along the trunk, from its centre
+        ItemStates state;
+    };
+    const Case cases[] = {
+        {"in the left room", -1.5f, ItemStates::Good},
+        {"in the middle room", 0.0f, ItemStates::Good},
+        {"in the right room", 1.5f, ItemStates::Good},
+        {"across the left divider", -0.79f, ItemStates::Bad},
+        {"across the right divider", 0.79f, ItemStates::Bad},
+        {"over the right divider's edge", 0.5f, ItemStates::Bad},
+    };
+    for (const Case& c : cases) {
+        const Engine::Vector3 local = turn * Engine::Vector3(c.x, 0.3f, 0);
+        MoveTo(_a, at.x + local.x, at.y + local.y, -8.0f);
+        const Placement answer = EvaluatePlacement(*_a, bags);
+        EXPECT_EQ(answer.State, c.state) << c.what;
+        EXPECT_EQ(answer.HoldingBag, bags[0].Get()) << c.what;
+    }
+}

@@ -44,8 +44,8 @@ public:
     // Bytes that every "too large" fault sends at least.
     static constexpr size_t OversizedBytes = size_t{50} << 20;
 
-    // Transfer limits (milliseconds) under which the silent server runs into the stall
-    // limit and the trickle, which never stalls that long, into the total time of a transfer.
+    // Transfer limits (milliseconds) short enough for tests: the silent server and the
+    // trickle, far below any low-speed limit, both fail within the stall window.
     static constexpr long ShortStallMs = 2000;
     static constexpr long ShortTotalMs = 2500;
 

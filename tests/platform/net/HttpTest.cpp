@@ -20,7 +20,8 @@ using Engine::HttpResponse;
 class HttpGet : public Testing::EngineFixture {
 protected:
     // Fetches one address and waits for its completion.
-    HttpResponse Fetch(const std::string& url, size_t maxBodyBytes = Http::MaxBodyBytes) {
+    HttpResponse Fetch(const std::string& url, size_t maxBodyBytes = Http::MaxBodyBytes,
+                       long totalMs = 0) {
         bool done = false;
         HttpResponse result;
         Http::Get(
@@ -29,7 +30,7 @@ protected:
                 result = response;
                 done = true;
             },
-            maxBodyBytes);
+            maxBodyBytes, totalMs);
         EXPECT_TRUE(Testing::RunFramesUntil([&] { return done; }));
         return result;
     }
@@ -150,6 +151,41 @@ TEST_F(HttpGet, StalledTransferTimesOut) {
     EXPECT_FALSE(result.Success);
     EXPECT_TRUE(result.Body.empty());
     EXPECT_NE("", result.Error);
+}
+
+// A server that keeps sending, only too little, holds no transfer beyond the stall window;
+// and a request's own total time cuts a transfer that the client's total would let through.
+TEST_F(HttpGet, TricklingTransferFailsInTheStallWindowAndARequestMayShortenItsTotal) {
+    server.Server().Get("/trickle", [](const httplib::Request&, httplib::Response& response) {
+        response.set_chunked_content_provider(
+            "text/plain", [](size_t offset, httplib::DataSink& sink) {
+                if (offset >= 2000) {
+                    sink.done();
+                    return true;
+                }
+                sink.write("0123456789", 10);  // 100 bytes a second
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                return true;
+            });
+    });
+    server.Serve("/late", "late", 200, 1500);
+    const Engine::HttpTimeouts saved = Http::Timeouts();
+    Http::SetTimeouts({1000, 1000, 300000, 512});
+    const auto start = std::chrono::steady_clock::now();
+    const HttpResponse trickle = Fetch(server.Url("/trickle"));
+    const auto took = std::chrono::steady_clock::now() - start;
+    Http::SetTimeouts({1000, 10000, 300000, 1});
+    const HttpResponse cut = Fetch(server.Url("/late"), Http::MaxBodyBytes, 500);
+    const HttpResponse late = Fetch(server.Url("/late"));
+    Http::SetTimeouts(saved);
+
+    EXPECT_FALSE(trickle.Success);
+    EXPECT_NE("", trickle.Error);
+    // It would have taken 20 s to send it all.
+    EXPECT_LT(took, std::chrono::seconds(10));
+    EXPECT_FALSE(cut.Success);
+    EXPECT_NE("", cut.Error);
+    EXPECT_TRUE(late.Success) << late.Error;
 }
 
 TEST_F(HttpGet, FollowsWebRedirectsButNeverIntoLocalFilesOrOtherSchemes) {

@@ -140,10 +140,12 @@ TEST(ContentOutlines, EveryBagSourceHasATemplateWithItsInsideAndLid) {
         ExpectUsableOutline(inside);
         EXPECT_LE(Tools::Outline::Calculate(inside).RectWidth, 5.0f) << "fits a portrait screen";
 
-        const bool hasDivider = source.contains("divider");
-        ASSERT_EQ(bag.value("children", json::array()).size(), hasDivider ? 1u : 0u);
-        if (hasDivider) {
-            ExpectUsableOutline(Outline(bag["children"][0]));
+        const json dividers = source.value("dividers", json::array());
+        const json children = bag.value("children", json::array());
+        ASSERT_EQ(children.size(), dividers.size());
+        for (size_t i = 0; i < children.size(); ++i) {
+            EXPECT_EQ(children[i]["transform"]["position"], dividers[i]["position"]);
+            ExpectUsableOutline(Outline(children[i]));
         }
     }
 }

@@ -229,11 +229,12 @@ protected:
     }
 };
 
-TEST_F(BagCommandTest, BagTemplateHasItsInsideOutlineLidAndDivider) {
+TEST_F(BagCommandTest, BagTemplateHasItsInsideOutlineLidAndDividers) {
     std::string source = Source(R"({"sprite": "Sprites/Bags/case.svg",
         "inside": "Sprites/Bags/case_inside.svg", "coverSprite": "Sprites/Bags/case_lid.svg",
         "coverOffset": [0, 0.1, 0],
-        "divider": {"sprite": "Sprites/Bags/case_divider.svg", "position": [0.2, 0.1, 0]}})");
+        "dividers": [{"sprite": "Sprites/Bags/case_divider.svg", "position": [-0.3, 0.1, 0]},
+                     {"sprite": "Sprites/Bags/case_divider.svg", "position": [0.2, 0.1, 0]}]})");
     ASSERT_EQ(Tools::Outline::BuildBag(source, "templates/Bags/Case.json"), 0);
 
     json bag = ReadJson("templates/Bags/Case.json");
@@ -262,14 +263,18 @@ TEST_F(BagCommandTest, BagTemplateHasItsInsideOutlineLidAndDivider) {
         EXPECT_LE(p.y, 0.6f);
     }
 
-    ASSERT_EQ(bag["children"].size(), 1u);
-    const json& divider = bag["children"][0];
-    EXPECT_EQ(divider["name"], "Divider");
-    EXPECT_EQ(divider["transform"]["position"][0].get<float>(), 0.2f);
-    EXPECT_EQ(divider["components"][0]["SortingOrder"], -1);
-    EXPECT_EQ(divider["components"][0]["Sprite"], "Sprites/Bags/case_divider.svg");
-    std::vector<Engine::Vector2> wall = Points(divider["components"][1]);
-    EXPECT_NEAR(Tools::Outline::Calculate(wall).RectHeight, 1.06f, 0.03f);
+    ASSERT_EQ(bag["children"].size(), 2u);
+    const char* const names[] = {"Divider", "Divider 2"};
+    const float xs[] = {-0.3f, 0.2f};
+    for (size_t i = 0; i < 2; ++i) {
+        const json& divider = bag["children"][i];
+        EXPECT_EQ(divider["name"], names[i]);
+        EXPECT_EQ(divider["transform"]["position"][0].get<float>(), xs[i]);
+        EXPECT_EQ(divider["components"][0]["SortingOrder"], -1);
+        EXPECT_EQ(divider["components"][0]["Sprite"], "Sprites/Bags/case_divider.svg");
+        std::vector<Engine::Vector2> wall = Points(divider["components"][1]);
+        EXPECT_NEAR(Tools::Outline::Calculate(wall).RectHeight, 1.06f, 0.03f);
+    }
 }
 
 // An open bag drawn with its lid behind it stands on a taller canvas whose settings file keeps
