@@ -149,8 +149,10 @@ TEST_F(ShippedContent, LaterWorldsKeepEveryHelperAndAskForMore) {
         }
         const double mean = static_cast<double>(total) / static_cast<double>(sets.size());
         if (w > 0) {
-            EXPECT_EQ(sets.back().size(), most) << "the finale of world " << w << " is not its peak";
-            EXPECT_GT(mean, previousMean) << "world " << w << " asks for no more than the one before";
+            EXPECT_EQ(sets.back().size(), most)
+                << "the finale of world " << w << " is not its peak";
+            EXPECT_GT(mean, previousMean)
+                << "world " << w << " asks for no more than the one before";
         }
         previousMean = mean;
     }
@@ -160,7 +162,8 @@ TEST_F(ShippedContent, LaterWorldsKeepEveryHelperAndAskForMore) {
 // an item's outline changes, say) without losing what was tuned in a plan.
 TEST_F(ShippedContent, LevelRecordsAreWhatTheirPlanBuilds) {
     std::vector<std::filesystem::path> plans;
-    for (const auto& entry : std::filesystem::directory_iterator(LUGORA_SOURCE_DIR "/tools/levels")) {
+    for (const auto& entry :
+         std::filesystem::directory_iterator(LUGORA_SOURCE_DIR "/tools/levels")) {
         const std::string name = entry.path().filename().string();
         if (name.rfind("world", 0) == 0 && entry.path().extension() == ".json") {
             plans.push_back(entry.path());
