@@ -492,6 +492,107 @@ def write_hat_box():
     write("hat_box.svg.json", json.dumps(body_pivot(canvas[1], centre[1])) + "\n")
 
 
+# The backpack lies on its back with its front panel unzipped and folded open behind it: the
+# flap's inside with its mesh pocket, the zip round the arch, the lining, the top handle and
+# the shoulder straps showing at its sides. Its body keeps the place it has in the closed
+# sprite, so the outline, the lid and the levels that use it keep their coordinates.
+BACKPACK = {"colours": ("#FFA62B", "#C77700", "#FFCB7A", "#FFF2D9", "#F3D49A"),
+            "canvas": (302, 394),  # the canvas the body was drawn on, before flap and straps
+            "strap": "#E38A0E", "flap": 80, "side": 16}
+
+
+def arch(left, right, start_y, rx, ry, side_end_y, bottom_y, dx, dy):
+    """The backpack's shape: an arched top over straight sides and rounded bottom corners."""
+    l, r = left + dx, right + dx
+    return (f"M {l:g} {start_y + dy:g} A {rx:g} {ry:g} 0 0 1 {r:g} {start_y + dy:g} "
+            f"L {r:g} {side_end_y + dy:g} Q {r:g} {bottom_y + dy:g} {240 + dx:g} "
+            f"{bottom_y + dy:g} L {62 + dx:g} {bottom_y + dy:g} Q {l:g} {bottom_y + dy:g} "
+            f"{l:g} {side_end_y + dy:g} Z")
+
+
+def backpack():
+    shell, dark, light, lining, edge = BACKPACK["colours"]
+    dx, dy = BACKPACK["side"], BACKPACK["flap"]
+    cw, ch = BACKPACK["canvas"][0] + 2 * dx, BACKPACK["canvas"][1] + dy
+    parts = [shadow(6 + dx, 200 + dy, 290, 188, 56)]
+    # The flap, folded back: its far edge rounded, its inside lined, a zipped mesh pocket.
+    fl, fr, ftop = 14 + dx, 288 + dx, 4
+    flap = (f"M {fl:g} {ftop + 70:g} A 137 70 0 0 1 {fr:g} {ftop + 70:g} L {fr:g} {240 + dy:g} "
+            f"L {fl:g} {240 + dy:g} Z")
+    inner = (f"M {fl + 13:g} {ftop + 76:g} A 124 60 0 0 1 {fr - 13:g} {ftop + 76:g} "
+             f"L {fr - 13:g} {240 + dy:g} L {fl + 13:g} {240 + dy:g} Z")
+    parts.append(path(flap, fill=shell, stroke=dark, stroke_width=OUTLINE,
+                      stroke_linejoin="round"))
+    parts.append(path(inner, fill=edge, stroke=dark, stroke_width="3", stroke_opacity="0.35",
+                      stroke_linejoin="round"))
+    px, pw, py, ph = 70 + dx, 162, ftop + 30, 44
+    parts.append(rounded(px, py, pw, ph, 12, fill=lining, fill_opacity="0.6"))
+    parts.append(rounded(px + 8, py + 6, pw - 16, 4, 2, fill=dark, fill_opacity="0.45"))
+    parts.append(rounded(px + pw - 36, py + 2, 16, 14, 4, fill=light, stroke=dark,
+                         stroke_width="3", stroke_linejoin="round"))
+    # The shoulder straps, lying under the bag and showing past its sides, each with a buckle.
+    for mirror in (1, -1):
+        m = f"matrix({mirror} 0 0 1 {cw * (1 - mirror) / 2:g} 0)"
+        strap = (f"M {40 + dx:g} {190 + dy:g} C {-16 + dx:g} {220 + dy:g} {-16 + dx:g} "
+                 f"{330 + dy:g} {40 + dx:g} {376 + dy:g}")
+        parts.append(path(strap, transform=m, fill="none", stroke=dark, stroke_width="20",
+                          stroke_linecap="round"))
+        parts.append(path(strap, transform=m, fill="none", stroke=BACKPACK["strap"],
+                          stroke_width="11", stroke_linecap="round"))
+        parts.append(rounded(-14 + dx, 300 + dy, 22, 14, 4, transform=m, fill=lining,
+                             stroke=dark, stroke_width="4", stroke_linejoin="round"))
+    # Where the flap meets the body: a little shade on the flap just above it.
+    parts.append(path(arch(10, 292, 150, 141, 116, 160, 160, dx, dy - 10), fill=dark,
+                      fill_opacity="0.2"))
+    # The body: shell, its lower part a shade darker, outline, highlight along the arch.
+    parts.append(path(arch(6, 296, 158, 145, 120, 332, 388, dx, dy), fill=shell))
+    parts.append(rounded(6 + dx, 300 + dy, 290, 88, 56, fill=dark, fill_opacity="0.16"))
+    parts.append(path(arch(6, 296, 158, 145, 120, 332, 388, dx, dy), fill="none", stroke=dark,
+                      stroke_width=OUTLINE, stroke_linejoin="round"))
+    parts.append(path(f"M {40 + dx:g} {140 + dy:g} A 118 98 0 0 1 {262 + dx:g} {140 + dy:g}",
+                      fill="none", stroke=light, stroke_width="6", stroke_linecap="round"))
+    # The zip running round the opening: a dark tape with a light track, and two pulls.
+    zip_path = arch(18, 284, 161.6, 133, 111, 332, 376, dx, dy)
+    parts.append(path(zip_path, fill="none", stroke=dark, stroke_width="5", stroke_opacity="0.5",
+                      stroke_linejoin="round"))
+    parts.append(path(zip_path, fill="none", stroke=light, stroke_width="1.5",
+                      stroke_linejoin="round"))
+    for x, y in ((232, 86), (250, 104)):
+        parts.append(rounded(x + dx, y + dy, 12, 18, 4, fill=light, stroke=dark,
+                             stroke_width="3", stroke_linejoin="round"))
+    # The lining, with the shade that the rim casts into the bag, and the inner pocket.
+    parts.append(path(arch(32, 270, 165.8, 119, 101.8, 332, 362, dx, dy), fill=lining,
+                      stroke=edge, stroke_width="5", stroke_linejoin="round"))
+    parts.append(path(f"M {67.5 + dx:g} {106.2 + dy:g} A 109 92.8 0 0 1 {234.5 + dx:g} "
+                      f"{106.2 + dy:g}", fill="none", stroke=edge, stroke_width="9",
+                      stroke_linecap="round", stroke_opacity="0.7"))
+    parts.append(rounded(48 + dx, 266 + dy, 206, 80, 14, fill="none", stroke=edge,
+                         stroke_width="4", stroke_linejoin="round"))
+    parts.append(rounded(48 + dx, 266 + dy, 206, 10, 5, fill=edge))
+    # The top handle, a padded loop lying over the folded flap.
+    loop = (f"M {117 + dx:g} {46 + dy:g} C {121 + dx:g} {4 + dy:g} {181 + dx:g} {4 + dy:g} "
+            f"{185 + dx:g} {46 + dy:g}")
+    for colour, width in ((dark, 17), (shell, 7)):
+        parts.append(path(loop, fill="none", stroke=colour, stroke_width=width,
+                          stroke_linejoin="round", stroke_linecap="round"))
+    return svg(cw, ch, parts), (cw, ch)
+
+
+def backpack_inside(canvas):
+    dx, dy = BACKPACK["side"], BACKPACK["flap"]
+    return svg(*canvas, [path(arch(34.5, 267.5, 165.8, 116.5, 99.3, 332, 359.5, dx, dy),
+                              fill="#000000")])
+
+
+def write_backpack():
+    sprite, canvas = backpack()
+    write("backpack.svg", sprite)
+    write("backpack_inside.svg", backpack_inside(canvas))
+    # The pivot stays on the middle of the canvas the body was drawn on.
+    centre = BACKPACK["flap"] + BACKPACK["canvas"][1] / 2
+    write("backpack.svg.json", json.dumps(body_pivot(canvas[1], centre)) + "\n")
+
+
 def write(name, text):
     with open(os.path.join(BAGS, name), "w") as f:
         f.write(text)
@@ -505,6 +606,7 @@ def main():
         write(f"{name}.svg.json", json.dumps(pivot(canvas[1], lid_h)) + "\n")
     write_trunk()
     write_hat_box()
+    write_backpack()
 
 
 if __name__ == "__main__":
