@@ -1,5 +1,7 @@
 #include "localization/LocalizedUIText.h"
 
+#include <utility>
+
 #include "localization/LocalizationSystem.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/GameObject.h"
@@ -14,6 +16,13 @@ void LocalizedUIText::OnEnable() {
         _textComponent = GetGameObject()->GetComponent<Engine::Text>();
     }
     LocalizedLabel::OnEnable();
+}
+
+void LocalizedUIText::SetKey(std::string key) {
+    _key = std::move(key);
+    if (_textComponent) {
+        UpdateLabel();
+    }
 }
 
 void LocalizedUIText::UpdateLabel() {

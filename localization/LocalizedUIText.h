@@ -11,6 +11,8 @@ namespace Localization {
 class LocalizedUIText : public LocalizedLabel {
 public:
     void UpdateLabel() override;
+    // Shows another key's text from now on (at once when enabled before, else when enabled).
+    void SetKey(std::string key);
     void OnEnable() override;
     void Fields(Engine::FieldVisitor& v) override;
 

@@ -7,6 +7,8 @@
 #include "gameplay/GameRoot.h"
 #include "gameplay/levels/LevelsManager.h"
 #include "localization/LocalizationSystem.h"
+#include "menu/ScreenBackground.h"
+#include "menu/WorldArt.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Time.h"
 #include "platform/render/Text.h"
@@ -32,6 +34,10 @@ void Home::OnEnable() {
     _languageSubscription =
         Localization::LocalizationSystem::OnLanguageChanged.Add([this] { UpdateLevelLabel(); });
     UpdateLevelLabel();
+    if (ScreenBackground* background = _background.Get()) {
+        const Gameplay::Levels::World* world = CurrentWorld();
+        background->Show(world != nullptr ? world->HomeBackground : std::string());
+    }
     _logoClickCounter = 0;
     _resetCounterTime = 0.0f;
 }
@@ -91,6 +97,7 @@ void Home::HandleGraphicsClick() {
 
 void Home::Fields(Engine::FieldVisitor& v) {
     v.Field("_levelIndexText", _levelIndexText);
+    v.Field("_background", _background);
 }
 
 }  // namespace Menu

@@ -1,6 +1,7 @@
 // The home screen: the level the player is at (never past the highest authored level), and
 // two hidden developer gestures, ten quick taps on the logo (every level up to index 199
-// counts as completed) and ten on the graphics (the ad service's mediation debugger).
+// counts as completed) and ten on the graphics (the ad service's mediation debugger). Its
+// background is the one of the destination the player is at.
 #pragma once
 
 #include "platform/engine/Component.h"
@@ -12,6 +13,8 @@ class Text;
 }
 
 namespace Menu {
+
+class ScreenBackground;
 
 class Home : public Engine::Component {
 public:
@@ -34,6 +37,8 @@ private:
     static bool CountTap(int& counter, float& expiry);
 
     Engine::Ref<Engine::Text> _levelIndexText;
+    // Shows the current destination's home background.
+    Engine::Ref<ScreenBackground> _background;
     Engine::Event<>::Token _languageSubscription = 0;
     int _logoClickCounter = 0;
     float _resetCounterTime = 0.0f;

@@ -4,7 +4,9 @@
 
 #include "gameplay/GameData.h"
 #include "gameplay/levels/World.h"
+#include "localization/LocalizedUIText.h"
 #include "menu/LevelsButtonsSpawner.h"
+#include "menu/ScreenBackground.h"
 #include "menu/WorldArt.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/render/Image.h"
@@ -22,7 +24,13 @@ float LevelsView::ProgressOf(const Gameplay::Levels::World& world) {
 }
 
 void LevelsView::SetWorld(const Gameplay::Levels::World& world) {
+    if (ScreenBackground* background = _background.Get()) {
+        background->Show(world.LevelsBackground);
+    }
     ShowWorldArt(_worldTextBorder, world.TitleLabelEmpty);
+    if (Localization::LocalizedUIText* name = _worldName.Get()) {
+        name->SetKey(world.WorldNameLocalizationKey);
+    }
     ShowWorldArt(_worldTextFill, world.TitleLabelFull);
     ShowWorldArt(_sticker, world.StickerMonochromatic);
     ShowWorldArt(_stickerColorFill, world.StickerColor);
@@ -40,9 +48,11 @@ void LevelsView::SetWorld(const Gameplay::Levels::World& world) {
 void LevelsView::Fields(Engine::FieldVisitor& v) {
     v.Field("_worldTextBorder", _worldTextBorder);
     v.Field("_worldTextFill", _worldTextFill);
+    v.Field("_worldName", _worldName);
     v.Field("_sticker", _sticker);
     v.Field("_stickerColorFill", _stickerColorFill);
     v.Field("_levelsButtonsSpawner", _levelsButtonsSpawner);
+    v.Field("_background", _background);
 }
 
 }  // namespace Menu::LevelSelector

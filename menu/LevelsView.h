@@ -1,5 +1,6 @@
 // The "Levels" screen's content for one world: its title label filled as far as the player
-// has come, its passport sticker, and one button per level.
+// has come, its name on it, its passport sticker, one button per level, and the world's
+// background.
 #pragma once
 
 #include "platform/engine/Component.h"
@@ -11,10 +12,18 @@ class Image;
 namespace Gameplay::Levels {
 struct World;
 }
+namespace Localization {
+class LocalizedUIText;
+}
 
 namespace Menu::LevelSelector {
 
 class LevelsButtonsSpawner;
+}  // namespace Menu::LevelSelector
+namespace Menu {
+class ScreenBackground;
+}
+namespace Menu::LevelSelector {
 
 class LevelsView : public Engine::Component {
 public:
@@ -28,9 +37,11 @@ public:
 private:
     Engine::Ref<Engine::Image> _worldTextBorder;
     Engine::Ref<Engine::Image> _worldTextFill;
+    Engine::Ref<Localization::LocalizedUIText> _worldName;
     Engine::Ref<Engine::Image> _sticker;
     Engine::Ref<Engine::Image> _stickerColorFill;
     Engine::Ref<LevelsButtonsSpawner> _levelsButtonsSpawner;
+    Engine::Ref<ScreenBackground> _background;
 };
 
 }  // namespace Menu::LevelSelector

@@ -29,10 +29,13 @@ namespace {
 }  // namespace
 
 void WorldSelector::OnEnable() {
-    const Gameplay::Levels::World* world = _world.Record;
+    const Gameplay::Levels::World* current = _followsCurrentWorld ? CurrentWorld() : nullptr;
+    _shown = current != nullptr ? current : _world.Record;
+    const Gameplay::Levels::World* world = _shown;
     if (world == nullptr) {
         return;
     }
+    ShowWorldArt(_picture, world->CardPicture);
     ShowWorldArt(_iconMono, world->StickerMonochromatic);
     ShowWorldArt(_iconColorFill, world->StickerColor);
     if (Engine::Button* button = _button.Get()) {
@@ -80,18 +83,18 @@ void WorldSelector::OnDisable() {
 
 void WorldSelector::UpdateName() {
     Engine::Text* name = _worldName.Get();
-    if (name != nullptr && _world.Record != nullptr) {
-        name->SetText(Localization::LocalizationSystem::GetTextValue(
-            _world.Record->WorldNameLocalizationKey));
+    if (name != nullptr && _shown != nullptr) {
+        name->SetText(
+            Localization::LocalizationSystem::GetTextValue(_shown->WorldNameLocalizationKey));
     }
 }
 
 void WorldSelector::HandleButtonClick() {
-    if (_world.Record == nullptr) {
+    if (_shown == nullptr) {
         return;
     }
     if (LevelsView* view = Main::GameRoot::LevelsView()) {
-        view->SetWorld(*_world.Record);
+        view->SetWorld(*_shown);
     }
     if (Gameplay::UI::UIMasterCanvas* master = Main::GameRoot::MasterCanvas()) {
         master->Show("Levels");
@@ -106,6 +109,8 @@ void WorldSelector::Fields(Engine::FieldVisitor& v) {
     v.Field("_button", _button);
     v.Field("_world", _world);
     v.Field("_lockIcon", _lockIcon);
+    v.Field("_picture", _picture);
+    v.Field("_followsCurrentWorld", _followsCurrentWorld);
 }
 
 }  // namespace Menu::LevelSelector

@@ -1,6 +1,7 @@
 // One destination's tile in the world selector: its sticker filled in colour once reached,
 // how many of its levels are done, its name, and a lock while the player has not got there.
-// A tap on an open tile shows the "Levels" screen for that world.
+// A tap on an open tile shows the "Levels" screen for that world. The home screen's tile
+// follows the player: it shows the destination of the current level, with its card picture.
 #pragma once
 
 #include "gameplay/levels/World.h"
@@ -36,6 +37,10 @@ private:
     Engine::Ref<Engine::Button> _button;
     Engine::RecordRef<Gameplay::Levels::World> _world;
     Engine::Ref<Engine::Image> _lockIcon;
+    Engine::Ref<Engine::Image> _picture;
+    bool _followsCurrentWorld = false;
+    // The world on show: the authored one, or the current one on a following tile.
+    const Gameplay::Levels::World* _shown = nullptr;
     Engine::Event<>::Token _languageSubscription = 0;
 };
 

@@ -1,6 +1,7 @@
 // A travel destination: its levels in play order, name, vehicle and passport art.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,14 @@ struct World {
     std::string TitleLabelFull;
     std::string TitleLabelEmpty;
     std::string WorldIcon;
+    // The destination's look; a screen keeps its authored art for a piece a world leaves out:
+    // the gameplay backdrop behind the board, the home screen's and the levels view's
+    // backgrounds, the picture on its home card and the accent of its progress bar.
+    std::string Backdrop;
+    std::string HomeBackground;
+    std::string LevelsBackground;
+    std::string CardPicture;
+    std::optional<Engine::Color> AccentColor;
 
     // Position in Levels of the first level with this index; -1 if none.
     int GetLocalIndexOfLevel(int levelIndex) const;
@@ -47,6 +56,11 @@ struct World {
         v.Field("TitleLabelFull", TitleLabelFull);
         v.Field("TitleLabelEmpty", TitleLabelEmpty);
         v.Field("WorldIcon", WorldIcon);
+        v.Field("Backdrop", Backdrop);
+        v.Field("HomeBackground", HomeBackground);
+        v.Field("LevelsBackground", LevelsBackground);
+        v.Field("CardPicture", CardPicture);
+        v.Field("AccentColor", AccentColor);
     }
 };
 

@@ -11,6 +11,12 @@ namespace Gameplay::UI {
 
 LUGORA_REGISTER_COMPONENT(WorldProgressBar);
 
+void WorldProgressBar::Awake() {
+    if (_fill) {
+        _authoredFill = _fill->Color;
+    }
+}
+
 void WorldProgressBar::OnEnable() {
     if (_root) {
         _root->SetActive(false);
@@ -34,6 +40,7 @@ void WorldProgressBar::Show(float lastProgress, float progress, int levelIndex,
 
     const Levels::World* world =
         _levels ? _levels->GetWorldThatLevelBelongsTo(levelIndex) : nullptr;
+    _fill->Color = world != nullptr && world->AccentColor ? *world->AccentColor : _authoredFill;
     if (world != nullptr) {
         if (_icon) {
             _icon->GetGameObject()->SetActive(true);

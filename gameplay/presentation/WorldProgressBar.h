@@ -1,6 +1,7 @@
 // The bar of the world's progress: it bounces in, fills from the share of the world's levels
 // done before to the share done now, and punches the world's icon at its end when the world
-// is complete. The fill never covers the last 15 % of the bar, where the icon sits.
+// is complete. The fill never covers the last 15 % of the bar, where the icon sits. The fill
+// takes the world's accent colour (its authored colour for a world without one).
 #pragma once
 
 #include <functional>
@@ -22,12 +23,14 @@ public:
     void Hide();
     bool Visible() const;
 
+    void Awake() override;
     void OnEnable() override;
     void Fields(Engine::FieldVisitor& v) override;
 
 private:
     Engine::Ref<Engine::GameObject> _root;
     Engine::Ref<Engine::Image> _fill;
+    Engine::Color _authoredFill = Engine::Color::White();
     Engine::Ref<Engine::Image> _icon;
     Engine::Ref<Levels::LevelsManager> _levels;
 };

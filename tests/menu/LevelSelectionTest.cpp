@@ -50,7 +50,8 @@ public:
 };
 LUGORA_REGISTER_COMPONENT(TestRoot);
 
-// Two worlds of ten levels each: "Near" holds levels 0-9, "Far" levels 10-19.
+// Two worlds of ten levels each: "Near" holds levels 0-9, "Far" levels 10-19. Only "Far" has
+// a look of its own (backgrounds and a card picture); "Near" wears the screens' authored art.
 class LevelSelection : public Testing::UIFixture {
 protected:
     void SetUp() override {
@@ -59,7 +60,7 @@ protected:
             content.Write("Levels/Level_" + std::to_string(100 + i) + ".json",
                           R"({"type": "Level", "LevelIndex": )" + std::to_string(i) + "}");
         }
-        auto world = [&](const std::string& name, int first) {
+        auto world = [&](const std::string& name, int first, const std::string& look) {
             std::string levels;
             for (int i = first; i < first + 10; ++i) {
                 levels += std::string(levels.empty() ? "" : ", ") + "\"Levels/Level_" +
@@ -68,16 +69,23 @@ protected:
             content.Write(
                 "Levels/World_" + name + ".json",
                 R"({"type": "World", "WorldNameLocalizationKey": "world_)" + name +
-                    R"(", "StickerMonochromatic": "Sprites/mono.svg", "StickerColor": "Sprites/colour.svg", "TitleLabelFull": "Sprites/full.svg", "TitleLabelEmpty": "Sprites/empty.svg", "Levels": [)" +
-                    levels + "]}");
+                    R"(", "StickerMonochromatic": "Sprites/mono.svg", "StickerColor": "Sprites/colour.svg", "TitleLabelFull": "Sprites/full.svg", "TitleLabelEmpty": "Sprites/empty.svg", )" +
+                    look + R"("Levels": [)" + levels + "]}");
         };
-        world("near", 0);
-        world("far", 10);
+        world("near", 0, "");
+        world(
+            "far", 10,
+            R"("HomeBackground": "Sprites/far_home.svg", "LevelsBackground": "Sprites/far_levels.svg", "CardPicture": "Sprites/far_card.svg", )");
         for (const char* sprite : {"mono", "colour", "full", "empty", "done0", "done1", "done2",
-                                   "done3", "active", "locked"}) {
+                                   "done3", "active", "locked", "card", "far_card"}) {
             content.Write(
                 std::string("Sprites/") + sprite + ".svg",
                 R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100"><rect width="100" height="100"/></svg>)");
+        }
+        for (const char* background : {"home", "levels", "far_home", "far_levels"}) {
+            content.Write(
+                std::string("Sprites/") + background + ".svg",
+                R"(<svg xmlns="http://www.w3.org/2000/svg" width="90" height="160"><rect width="90" height="160"/></svg>)");
         }
         content.Write("Localization/en.json",
                       R"({"type": "LocalizationData", "Language": "English", "Elements": [
@@ -120,10 +128,19 @@ protected:
                    {"components", Json::array({Rect(), {{"type", "Image"}}})}}})}};
     }
 
-    // The root, a "Home" screen, a world selector with both tiles, and the "Levels" screen.
+    // The root, a "Home" screen with its background, a world selector with both tiles and the
+    // tile that follows the player ("current"), and the "Levels" screen.
     void LoadMenus() {
         auto ref = [](const std::string& path, const char* component) {
             return Json{{"ref", path}, {"component", component}};
+        };
+        auto background = [&](const std::string& path, const char* sprite) {
+            return Json{
+                {"name", "Background"},
+                {"components", Json::array({Stretch(),
+                                            {{"type", "Image"}, {"Sprite", sprite}},
+                                            {{"type", "ScreenBackground"},
+                                             {"_image", ref(path + "/Background", "Image")}}})}};
         };
         auto tile = [&](const std::string& name) {
             const std::string path = "Screens/Home/" + name;
@@ -154,17 +171,36 @@ protected:
                       {{"name", "Lock"},
                        {"components", Json::array({Rect(), {{"type", "Image"}}})}}})}};
         };
+        Json current = tile("current");
+        Json& selector = current["components"][3];
+        selector["_world"] = "Levels/World_near.json";
+        selector["_followsCurrentWorld"] = true;
+        selector["_picture"] = ref("Screens/Home/current/Picture", "Image");
+        current["children"].push_back(
+            {{"name", "Picture"},
+             {"components",
+              Json::array({Rect(), {{"type", "Image"}, {"Sprite", "Sprites/card.svg"}}})}});
         Json home = Canvas(
-            "Home", Json::array({tile("near"),
+            "Home", Json::array({background("Screens/Home", "Sprites/home.svg"),
+                                 tile("near"),
                                  tile("far"),
+                                 current,
                                  {{"name", "Label"},
                                   {"components", Json::array({Rect(), {{"type", "Text"}}})}}}));
         home["components"].push_back(
-            {{"type", "Home"}, {"_levelIndexText", ref("Screens/Home/Label", "Text")}});
+            {{"type", "Home"},
+             {"_levelIndexText", ref("Screens/Home/Label", "Text")},
+             {"_background", ref("Screens/Home/Background", "ScreenBackground")}});
         Json levels = Canvas(
             "Levels",
             Json::array(
-                {{{"name", "Border"}, {"components", Json::array({Rect(), {{"type", "Image"}}})}},
+                {background("Screens/Levels", "Sprites/levels.svg"),
+                 {{"name", "Border"}, {"components", Json::array({Rect(), {{"type", "Image"}}})}},
+                 {{"name", "Name"},
+                  {"components",
+                   Json::array({Rect(),
+                                {{"type", "Text"}},
+                                {{"type", "LocalizedUIText"}, {"_key", "world_near"}}})}},
                  {{"name", "Fill"},
                   {"components", Json::array({Rect(), {{"type", "Image"}, {"Type", "Filled"}}})}},
                  {{"name", "Sticker"}, {"components", Json::array({Rect(), {{"type", "Image"}}})}},
@@ -181,7 +217,9 @@ protected:
              {"_worldTextFill", ref("Screens/Levels/Fill", "Image")},
              {"_sticker", ref("Screens/Levels/Sticker", "Image")},
              {"_stickerColorFill", ref("Screens/Levels/StickerColour", "Image")},
-             {"_levelsButtonsSpawner", ref("Screens/Levels/Grid", "LevelsButtonsSpawner")}});
+             {"_levelsButtonsSpawner", ref("Screens/Levels/Grid", "LevelsButtonsSpawner")},
+             {"_worldName", ref("Screens/Levels/Name", "LocalizedUIText")},
+             {"_background", ref("Screens/Levels/Background", "ScreenBackground")}});
         Load(Json::array(
             {{{"name", "Levels"}, {"components", Json::array({{{"type", "LevelsManager"}}})}},
              Master("Screens", Json::array({home, levels})),
@@ -297,6 +335,46 @@ TEST_F(LevelSelection, PickingAWorldFillsTheLevelsScreenWithItsButtonsAndFaces) 
     ASSERT_EQ(buttons.size(), 10u);
     EXPECT_EQ(buttons.front()->LevelIndex, 10);
     EXPECT_TRUE(buttons.front()->Locked);
+}
+
+// The home screen shows the destination the player is at, in its own look; the levels view
+// takes the look and name of the world picked, and the authored art returns for a world
+// without a look of its own.
+TEST_F(LevelSelection, TheHomeScreenAndTheLevelsViewWearTheLookOfTheirDestination) {
+    struct Case {
+        int Current;
+        const char* Name;
+        const char* HomeBackground;
+        const char* Card;
+        const char* LevelsBackground;
+    };
+    const Case cases[] = {
+        {12, "Far", "Sprites/far_home.svg", "Sprites/far_card.svg", "Sprites/far_levels.svg"},
+        {5, "Near", "Sprites/home.svg", "Sprites/card.svg", "Sprites/levels.svg"},
+        {25, "Far", "Sprites/far_home.svg", "Sprites/far_card.svg", "Sprites/far_levels.svg"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Current);
+        Restart();
+        content.Use();
+        Localization::LocalizationSystem::Initialize();
+        Main::GameData::SetCurrentLevelIndex(c.Current);
+        LoadMenus();
+        EXPECT_EQ(Find<Engine::Image>("Screens/Home/Background")->Sprite.Path(), c.HomeBackground);
+        EXPECT_EQ(TextAt("Screens/Home/current/Name"), c.Name);
+        EXPECT_EQ(Find<Engine::Image>("Screens/Home/current/Picture")->Sprite.Path(), c.Card);
+        Find<Menu::LevelSelector::WorldSelector>("Screens/Home/current")->HandleButtonClick();
+        Frames(1);
+        EXPECT_EQ(TextAt("Screens/Levels/Name"), c.Name);
+        EXPECT_EQ(Find<Engine::Image>("Screens/Levels/Background")->Sprite.Path(),
+                  c.LevelsBackground);
+        EXPECT_EQ(Buttons().front()->LevelIndex, std::string(c.Name) == "Far" ? 10 : 0);
+    }
+    Find<Menu::LevelSelector::WorldSelector>("Screens/Home/near")->HandleButtonClick();
+    Frames(1);
+    EXPECT_EQ(Find<Engine::Image>("Screens/Levels/Background")->Sprite.Path(),
+              "Sprites/levels.svg");
+    EXPECT_EQ(TextAt("Screens/Levels/Name"), "Near");
 }
 
 TEST_F(LevelSelection, CompletedFacesFollowTheFixedPatternAndCompletedWinsOverLocked) {

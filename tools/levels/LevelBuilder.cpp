@@ -325,7 +325,12 @@ OrderedJson LevelBuilder::BuildWorld(const WorldPlan& plan) {
         {"StickerColor", &plan.StickerColor},
         {"TitleLabelFull", &plan.TitleLabelFull},
         {"TitleLabelEmpty", &plan.TitleLabelEmpty},
-        {"WorldIcon", &plan.WorldIcon}};
+        {"WorldIcon", &plan.WorldIcon},
+        {"Backdrop", &plan.Backdrop},
+        {"HomeBackground", &plan.HomeBackground},
+        {"LevelsBackground", &plan.LevelsBackground},
+        {"CardPicture", &plan.CardPicture},
+        {"AccentColor", &plan.AccentColor}};
     for (const auto& [key, value] : art) {
         if (!value->empty()) {
             world[key] = *value;

@@ -123,12 +123,17 @@ struct WorldPlan {
         Gameplay::Animations::AirplaneSkins::Airplane;
     std::optional<WorldTargets> Targets;
     std::vector<LevelPlan> Levels;
-    // The destination's art, copied into the World record when given.
+    // The destination's art and accent, copied into the World record when given.
     std::string StickerMonochromatic;
     std::string StickerColor;
     std::string TitleLabelFull;
     std::string TitleLabelEmpty;
     std::string WorldIcon;
+    std::string Backdrop;
+    std::string HomeBackground;
+    std::string LevelsBackground;
+    std::string CardPicture;
+    std::string AccentColor;  // "#RRGGBB"
 
     void Fields(Engine::FieldVisitor& v) {
         v.Field("File", File);
@@ -142,6 +147,11 @@ struct WorldPlan {
         v.Field("TitleLabelFull", TitleLabelFull);
         v.Field("TitleLabelEmpty", TitleLabelEmpty);
         v.Field("WorldIcon", WorldIcon);
+        v.Field("Backdrop", Backdrop);
+        v.Field("HomeBackground", HomeBackground);
+        v.Field("LevelsBackground", LevelsBackground);
+        v.Field("CardPicture", CardPicture);
+        v.Field("AccentColor", AccentColor);
     }
 
     // Reads a plan file (records and templates resolve against the content root); false with

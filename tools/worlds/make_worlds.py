@@ -1,15 +1,20 @@
 #!/usr/bin/env python3
-"""Writes the destination art of every world after Paris: passport stickers, title labels and icons.
+"""Writes the destination art: passport stickers, title labels, icons, home cards, the home and
+levels backgrounds and the gameplay backdrops.
 
 Each destination has one palette and one landmark drawing. The landmark is drawn once in the
 sticker's frame (a 240 x 240 canvas whose picture is the circle of radius 88 around (120, 116))
 and reused, moved and scaled, wherever the destination is shown, so every picture of a world
 speaks the same language: flat shapes, a darker outline of the same hue, rounded joins.
 The monochrome sticker is the colour one with every colour turned into the passport's grey.
-Run from anywhere; the files land in content/Sprites/Worlds.
+Backgrounds and backdrops show the landmark as a pale silhouette in the theme's own tints, so
+they never compete with what lies over them. Paris's stickers, labels, icon and card were
+drawn before this script and stay as they are; its backgrounds come from here like the others.
+Run from anywhere; the files land in content/Sprites/Worlds, UI and Backdrops.
 """
 import math
 import os
+import re
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CONTENT = os.path.join(HERE, "..", "..", "content", "Sprites")
@@ -190,6 +195,17 @@ def blossoms(x, y, s):
                      for dx, dy, r in petals)
 
 
+def eiffel(w):
+    """The tower as the Paris card draws it, in the card's frame (560 x 400)."""
+    return "\n".join([
+        el("path", d="M184 372 C230 282 256 162 269 72 L274 40 L286 40 L291 72 C304 162 330 282 376 372 "
+                     "L338 372 C320 316 240 316 222 372 Z", **ink("#6A5C8E", "#4A3F6B", w)),
+        el("rect", x=222, y=212, width=116, height=16, rx=6, **ink("#6A5C8E", "#4A3F6B", w)),
+        el("rect", x=244, y=122, width=72, height=13, rx=5, **ink("#6A5C8E", "#4A3F6B", w)),
+        el("rect", x=277, y=16, width=6, height=30, rx=3, fill="#4A3F6B"),
+    ])
+
+
 MOON_CY, MOON_R = 250, 150  # the Moon's ground is the top of this big circle
 
 
@@ -255,7 +271,15 @@ def stars(points, scale=1.0):
 #   label: the bright face of the full title label (the rim colour is its border);
 #   icon: fill and border of the round icon.
 
+# theme: the pale gradient of the menus and backdrops (top, middle, bottom), the silhouette tint,
+# the ground band and the roofs of its skyline.
+
 WORLDS = {
+    "paris": dict(
+        theme=dict(sky=("#F9D9E3", "#FDEBEE", "#FFF6EA"), shade="#F3D0DB", ground="#F8E1D6",
+                   roofs="gable"),
+        landmark=lambda w: eiffel(w), landmark_box=(280, 16, 372, 192),
+    ),
     "london": dict(
         shadow="#1D4F9E", ring="#2B67C9", light="#A9C8F4", label="#5D9BFF",
         icon=("#BFE0FF", "#2B67C9"),
@@ -266,6 +290,12 @@ WORLDS = {
             big_ben(w), double_decker(w)]),
         icon_art=lambda w: big_ben(w, x=120),
         icon_frame=(120, 102, 0.52),
+        theme=dict(sky=("#D8E8F8", "#E9F2FB", "#F6F9FD"), shade="#CCDDF0", ground="#E1EBF6",
+                   roofs="flat"),
+        landmark=lambda w: big_ben(w, x=120), landmark_box=(120, 22, 180, 40),
+        card=lambda w: "\n".join([cloud(150, 62, 1.1), cloud(62, 92, 0.8), big_ben(w, x=96),
+                                   double_decker(w, x=126, y=140)]),
+        card_frame=(120, 106, 2.3), card_sky=("#9FCBF2", "#E2F0FC"),
     ),
     "rome": dict(
         shadow="#BF5A12", ring="#E4741E", light="#FFC993", label="#FFA557",
@@ -278,6 +308,12 @@ WORLDS = {
             cypress(46, 170, 56, w), colosseum(w), cypress(196, 168, 48, w)]),
         icon_art=lambda w: colosseum(w),
         icon_frame=(120, 130, 0.62),
+        theme=dict(sky=("#FBE3C8", "#FDEEDD", "#FFF8EC"), shade="#F4D6B6", ground="#F8E6CF",
+                   roofs="dome"),
+        landmark=lambda w: colosseum(w), landmark_box=(120, 88, 170, 132),
+        card=lambda w: "\n".join([el("circle", cx=176, cy=52, r=16, fill="#FFD95A"), cloud(70, 60, 0.9),
+                                   cypress(40, 172, 60, w), colosseum(w), cypress(200, 172, 52, w)]),
+        card_frame=(120, 104, 2.2), card_sky=("#9ED6F5", "#E6F5FC"),
     ),
     "tokyo": dict(
         shadow="#B32A2C", ring="#DE3E3E", light="#FFB0A8", label="#FF7470",
@@ -290,6 +326,12 @@ WORLDS = {
             torii(w), blossoms(52, 86, 1.0), blossoms(178, 112, 0.8)]),
         icon_art=lambda w: fuji(w) + "\n" + torii(w),
         icon_frame=(120, 124, 0.52),
+        theme=dict(sky=("#FFE0D6", "#FFEDE6", "#FFF8F1"), shade="#F8D2C6", ground="#FBE6DB",
+                   roofs="pagoda"),
+        landmark=lambda w: fuji(w) + "\n" + torii(w), landmark_box=(120, 62, 182, 172),
+        card=lambda w: "\n".join([el("circle", cx=170, cy=58, r=17, fill="#FF8A7A"), fuji(w), torii(w),
+                                   blossoms(44, 72, 1.2), blossoms(186, 100, 1.0)]),
+        card_frame=(120, 116, 2.1), card_sky=("#A9D8F7", "#FCE9EC"),
     ),
     "moon": dict(
         shadow="#4A2FA6", ring="#6B4BD8", light="#C4B4FF", label="#9B85FF",
@@ -303,6 +345,20 @@ WORLDS = {
         icon_art=lambda w: "\n".join([
             stars([(78, 74, 6, 0.9), (166, 62, 5, 0.8), (100, 46, 4, 0.7)]), flag(w), moon_ground(w)]),
         icon_frame=(120, 116, 0.6),
+        theme=dict(sky=("#E2DCF8", "#EEEAFB", "#F8F6FE"), shade="#D7CFF2", ground="#E9E5F7",
+                   roofs="craters"),
+        landmark=lambda w: flag(w, x=104, base=150) + "\n" + el(
+            "path", d="M 50 190 Q 60 150 104 146 Q 150 142 190 190 Z", fill="#DADDEA"),
+        landmark_box=(120, 98, 190, 140),
+        card=lambda w: "\n".join([
+            stars([(150, 40, 5, 0.9), (200, 80, 4, 0.8), (96, 34, 3.5, 0.7), (30, 100, 4, 0.8),
+                   (176, 110, 3, 0.6), (126, 66, 3, 0.6)]),
+            earth(60, 62, 18, w), flag(w, x=134, base=124),
+            el("ellipse", cx=120, cy=250, rx=190, ry=130, **ink("#DADDEA", "#9AA0BA", w)),
+            *(el("ellipse", cx=cx, cy=cy, rx=r, ry=r * 0.45, fill="#BCC1D4", stroke="#9AA0BA",
+                 stroke_width=w * 0.6) for cx, cy, r in ((60, 150, 16), (118, 140, 10), (176, 160, 20),
+                                                          (96, 178, 12), (220, 140, 9)))]),
+        card_frame=(120, 100, 2.3), card_sky=("#2B2870", "#4C3F9E"),
     ),
 }
 
@@ -373,6 +429,185 @@ def icon(world):
         art, "</g>"]))
 
 
+def pale(svg, colour):
+    """The drawing in tints of one pale colour: its darker parts a shade deeper, its lighter
+    parts a shade lighter, so its shape and a hint of its details stay readable."""
+    deep = darker(colour, 0.05)
+    light = lighter(colour, 0.45)
+
+    def tint(match):
+        r, g, b = (int(match.group(2)[i:i + 2], 16) for i in (0, 2, 4))
+        lum = (0.299 * r + 0.587 * g + 0.114 * b) / 255
+        return f'{match.group(1)}="{mix(deep, light, lum)}"'
+
+    return re.sub(r'(fill|stroke)="#([0-9A-Fa-f]{6})"', tint, svg)
+
+
+def channels(colour):
+    return [int(colour[i:i + 2], 16) for i in (1, 3, 5)]
+
+
+def mix(a, b, t):
+    return "#" + "".join(f"{round(x + (y - x) * t):02X}" for x, y in zip(channels(a), channels(b)))
+
+
+def darker(colour, amount):
+    return mix(colour, "#000000", amount)
+
+
+def placed(svg, x, y, scale, box_centre=(CX, CY)):
+    """A drawing of the sticker frame moved so that `box_centre` lands on (x, y), scaled."""
+    cx, cy = box_centre
+    return (f'<g transform="translate({x - cx * scale:g} {y - cy * scale:g}) scale({scale:g})">\n'
+            f"{svg}\n</g>")
+
+
+def bezier(points, t):
+    (x0, y0), (x1, y1), (x2, y2), (x3, y3) = points
+    u = 1 - t
+    return (u ** 3 * x0 + 3 * u * u * t * x1 + 3 * u * t * t * x2 + t ** 3 * x3,
+            u ** 3 * y0 + 3 * u * u * t * y1 + 3 * u * t * t * y2 + t ** 3 * y3)
+
+
+def standing(world, colour, right, ground_y, max_width, max_height):
+    """The landmark in pale tints standing on `ground_y`, its right side at `right`, as large as
+    the two limits let it be. landmark_box gives its centre line, its top, its foot and its
+    width in the frame it is drawn in."""
+    cx, top, foot, size = world["landmark_box"]
+    scale = min(max_width / size, max_height / (foot - top))
+    return placed(pale(world["landmark"](3), colour), right - size * scale / 2, ground_y, scale,
+                  (cx, foot))
+
+
+def gradient(name, stops, height):
+    offsets = (0, 0.55, 1) if len(stops) == 3 else (0, 1)
+    return (f'<defs><linearGradient id="{name}" x1="0" y1="0" x2="0" y2="{height}" '
+            f'gradientUnits="userSpaceOnUse">'
+            + "".join(f'<stop offset="{o:g}" stop-color="{c}"/>' for o, c in zip(offsets, stops))
+            + "</linearGradient></defs>")
+
+
+def roof(kind, x, top, width):
+    """The top of one skyline building, standing on `top`."""
+    mid = x + width / 2
+    if kind == "gable":
+        return f"M{x:g} {top + 2:g} L{mid:g} {top - 42:g} L{x + width:g} {top + 2:g} Z"
+    if kind == "dome":
+        return (f"M{x + 8:g} {top + 2:g} Q{x + 8:g} {top - 52:g} {mid:g} {top - 56:g} "
+                f"Q{x + width - 8:g} {top - 52:g} {x + width - 8:g} {top + 2:g} Z")
+    if kind == "pagoda":
+        return (f"M{x - 14:g} {top + 4:g} Q{mid:g} {top - 18:g} {x + width + 14:g} {top + 4:g} "
+                f"L{x + width - 10:g} {top - 10:g} L{mid + 6:g} {top - 44:g} L{mid - 6:g} {top - 44:g} "
+                f"L{x + 10:g} {top - 10:g} Z")
+    if kind == "flat":
+        return (f"M{x + width * 0.62:g} {top + 2:g} L{x + width * 0.62:g} {top - 34:g} "
+                f"L{x + width * 0.82:g} {top - 34:g} L{x + width * 0.82:g} {top + 2:g} Z")
+    return ""
+
+
+def skyline(theme, width, base, rise, colour):
+    """A row of soft buildings (rocks on the Moon) along the bottom, tops varying by `rise`."""
+    if theme["roofs"] == "craters":
+        pts = " ".join(f"Q{x + 60:g} {base - rise * (0.6 + 0.4 * math.sin(x * 0.013)):g} {x + 120:g} "
+                       f"{base - rise * 0.3:g}" for x in range(-120, width + 120, 120))
+        return (f'<path d="M-120 {base + 400:g} L-120 {base - rise * 0.3:g} {pts} '
+                f'L{width + 240:g} {base + 400:g} Z" fill="{colour}"/>')
+    shapes = []
+    heights = (0.55, 0.85, 0.65, 1.0, 0.75, 0.6, 0.9, 0.7, 0.95, 0.6, 0.8, 0.5)
+    step = 94
+    for i, x in enumerate(range(-20, width + 40, step)):
+        top = base - rise * heights[i % len(heights)]
+        shapes.append(el("rect", x=x, y=top, width=100, height=base - top + 400, rx=10))
+        shapes.append(f'<path d="{roof(theme["roofs"], x, top, 100)}"/>')
+    return f'<g fill="{colour}">' + "".join(shapes) + "</g>"
+
+
+def soft_clouds(points, opacity=0.75):
+    return (f'<g fill="#FFFFFF" fill-opacity="{opacity:g}">'
+            + "".join(el("ellipse", cx=x, cy=y, rx=rx, ry=rx * 0.3) +
+                      el("ellipse", cx=x + rx * 0.4, cy=y - rx * 0.2, rx=rx * 0.6, ry=rx * 0.38)
+                      for x, y, rx in points) + "</g>")
+
+
+def lighter(colour, amount):
+    return mix(colour, "#FFFFFF", amount)
+
+
+def menu_background(world, skyline_base):
+    """A home or levels screen: the gradient, a soft sun, clouds, the skyline and a tall pale
+    landmark on the right. Everything that matters lies in the middle 75 % of its height and
+    the middle 82 % of its width, which every screen shape from 3:4 to 9:19.5 shows."""
+    theme = world["theme"]
+    width, height = 1080, 1920
+    landmark = standing(world, theme["shade"], 980, skyline_base + 20, 420, 700)
+    return document(width, height, "\n".join([
+        gradient("sky", theme["sky"], height),
+        el("rect", width=width, height=height, fill="url(#sky)"),
+        el("circle", cx=250, cy=360, r=110, fill=lighter(theme["sky"][0], 0.6), fill_opacity=0.8),
+        soft_clouds([(230, 560, 150), (860, 780, 170), (160, 1140, 120), (960, 1260, 130)]),
+        skyline(theme, width, skyline_base, 260, lighter(theme["shade"], 0.25)),
+        landmark,
+        el("rect", x=0, y=skyline_base + 90, width=width, height=height, fill=theme["ground"]),
+    ]))
+
+
+def backdrop(world):
+    """What lies behind the board: the destination in pale tints far away, a flight path
+    across the sky and a pile of suitcases waiting at the kerb, all in the top fifth and the
+    bottom seventh of a 9:16 screen and faint enough that the bags and items stand out."""
+    theme = world["theme"]
+    width, height = 1080, 1920
+    base = 1620
+    shade = theme["shade"]
+    landmark = standing(world, lighter(shade, 0.2), 980, base + 30, 360, 520)
+    cases = "".join([
+        el("rect", x=120, y=base - 10, width=190, height=130, rx=24),
+        el("rect", x=150, y=base - 100, width=140, height=96, rx=20),
+        # The top case's handle: two posts and a grip.
+        el("rect", x=196, y=base - 128, width=10, height=30, rx=5),
+        el("rect", x=234, y=base - 128, width=10, height=30, rx=5),
+        el("rect", x=196, y=base - 132, width=48, height=10, rx=5),
+    ])
+    # The flight path is a row of dots rather than a dashed line: flat fills only.
+    curve = ((60, 330), (300, 180), (620, 420), (980, 240))
+    dots = "".join(el("circle", cx=x, cy=y, r=5) for x, y in
+                   (bezier(curve, i / 28) for i in range(27)))
+    path = f'<g fill="#FFFFFF" fill-opacity="0.85">{dots}</g>'
+    plane = (f'<g transform="translate(980 240) rotate(-24)" fill="#FFFFFF" fill-opacity="0.9">'
+             + el("rect", x=-46, y=-9, width=92, height=18, rx=9)
+             + '<path d="M -8 -6 L -30 -46 L -14 -46 L 20 -6 Z"/><path d="M -8 6 L -30 46 L -14 46 L 20 6 Z"/>'
+             + '<path d="M -40 -4 L -52 -24 L -42 -24 L -30 -4 Z"/></g>')
+    return document(width, height, "\n".join([
+        gradient("sky", theme["sky"], height),
+        el("rect", width=width, height=height, fill="url(#sky)"),
+        soft_clouds([(250, 470, 110), (760, 560, 130), (180, 1480, 90), (900, 1400, 100)], 0.6),
+        path, plane,
+        skyline(theme, width, base, 150, lighter(shade, 0.45)),
+        landmark,
+        el("rect", x=0, y=base + 40, width=width, height=height, fill=theme["ground"]),
+        f'<g fill="{lighter(shade, 0.1)}">{cases}</g>',
+    ]))
+
+
+def card(world):
+    """The picture on the destination's home card, 560 x 400, like a postcard of it."""
+    top, bottom = world["card_sky"]
+    x, y, scale = world["card_frame"]
+    # Green hills under every landmark on Earth.
+    hills = [] if world is WORLDS["moon"] else [
+        el("ellipse", cx=80, cy=392, rx=140, ry=64, fill="#7FCB6B"),
+        el("ellipse", cx=500, cy=396, rx=150, ry=66, fill="#7FCB6B"),
+        el("ellipse", cx=280, cy=420, rx=260, ry=60, fill="#92D67D")]
+    return document(560, 400, "\n".join([
+        gradient("day", (top, bottom), 400),
+        el("rect", x=0, y=0, width=560, height=400, rx=40, fill="url(#day)"),
+        *hills,
+        placed(world["card"](STICKER_OUTLINE), 280, 200, scale, (x, y)),
+        el("rect", x=3, y=3, width=554, height=394, rx=38, fill="none", stroke=world["ring"],
+           stroke_width=6),
+    ]))
+
+
 def write(path, text):
     with open(path, "w", encoding="utf-8") as f:
         f.write(text)
@@ -380,7 +615,16 @@ def write(path, text):
 
 def main():
     worlds_dir = os.path.join(CONTENT, "Worlds")
+    ui_dir = os.path.join(CONTENT, "UI")
+    backdrops_dir = os.path.join(CONTENT, "Backdrops")
+    os.makedirs(backdrops_dir, exist_ok=True)
     for name, world in WORLDS.items():
+        write(os.path.join(backdrops_dir, f"backdrop_{name}.svg"), backdrop(world))
+        write(os.path.join(ui_dir, f"bg_home_{name}.svg"), menu_background(world, 1500))
+        write(os.path.join(ui_dir, f"bg_levels_{name}.svg"), menu_background(world, 1600))
+        if name == "paris":
+            continue  # its passport art and card were drawn by hand
+        write(os.path.join(ui_dir, f"card_{name}.svg"), card(world))
         write(os.path.join(worlds_dir, f"sticker_{name}_color.svg"), sticker(world, False))
         write(os.path.join(worlds_dir, f"sticker_{name}_mono.svg"), sticker(world, True))
         write(os.path.join(worlds_dir, f"title_{name}_full.svg"), title_label(world["ring"], world["label"]))
