@@ -1,12 +1,14 @@
 #include "menu/Home.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "gameplay/GameData.h"
 #include "gameplay/GameRoot.h"
 #include "gameplay/levels/LevelsManager.h"
 #include "localization/LocalizationSystem.h"
+#include "menu/AccentTint.h"
 #include "menu/ScreenBackground.h"
 #include "menu/WorldArt.h"
 #include "platform/engine/ComponentRegistry.h"
@@ -34,10 +36,11 @@ void Home::OnEnable() {
     _languageSubscription =
         Localization::LocalizationSystem::OnLanguageChanged.Add([this] { UpdateLevelLabel(); });
     UpdateLevelLabel();
+    const Gameplay::Levels::World* world = CurrentWorld();
     if (ScreenBackground* background = _background.Get()) {
-        const Gameplay::Levels::World* world = CurrentWorld();
         background->Show(world != nullptr ? world->HomeBackground : std::string());
     }
+    AccentTint::ShowAll(_accents, world != nullptr ? world->AccentColor : std::nullopt);
     _logoClickCounter = 0;
     _resetCounterTime = 0.0f;
 }
@@ -98,6 +101,7 @@ void Home::HandleGraphicsClick() {
 void Home::Fields(Engine::FieldVisitor& v) {
     v.Field("_levelIndexText", _levelIndexText);
     v.Field("_background", _background);
+    v.Field("_accents", _accents);
 }
 
 }  // namespace Menu

@@ -1,8 +1,10 @@
 // The home screen: the level the player is at (never past the highest authored level), and
 // two hidden developer gestures, ten quick taps on the logo (every level up to index 199
-// counts as completed) and ten on the graphics (the ad service's mediation debugger). Its
-// background is the one of the destination the player is at.
+// counts as completed) and ten on the graphics (the ad service's mediation debugger). It
+// wears the look of the destination the player is at: its background and accent.
 #pragma once
+
+#include <vector>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
@@ -14,6 +16,7 @@ class Text;
 
 namespace Menu {
 
+class AccentTint;
 class ScreenBackground;
 
 class Home : public Engine::Component {
@@ -37,8 +40,9 @@ private:
     static bool CountTap(int& counter, float& expiry);
 
     Engine::Ref<Engine::Text> _levelIndexText;
-    // Shows the current destination's home background.
+    // Show the current destination's home background and accent.
     Engine::Ref<ScreenBackground> _background;
+    std::vector<Engine::Ref<AccentTint>> _accents;
     Engine::Event<>::Token _languageSubscription = 0;
     int _logoClickCounter = 0;
     float _resetCounterTime = 0.0f;

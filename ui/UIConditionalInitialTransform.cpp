@@ -7,6 +7,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
 #include "platform/render/RectTransform.h"
+#include "ui/UIElement.h"
 
 namespace Gameplay::UI {
 
@@ -19,6 +20,27 @@ bool UIConditionalInitialTransform::MeetsTheRequirements() const {
     const float screen =
         static_cast<float>(Engine::Screen::Width()) / static_cast<float>(Engine::Screen::Height());
     return std::abs(screen - Resolution.x / Resolution.y) < 0.1f;
+}
+
+const UIConditionalInitialTransform* UIConditionalInitialTransform::Apply(
+    Engine::GameObject& object) {
+    for (const auto* conditional : object.GetComponents<UIConditionalInitialTransform>()) {
+        if (conditional->MeetsTheRequirements()) {
+            if (auto* rect = Engine::RectTransform::Of(&object)) {
+                rect->SetAnchoredPosition(conditional->InitialAnchoredPosition);
+            }
+            object.GetTransform().SetLocalScale(conditional->InitialScale);
+            return conditional;
+        }
+    }
+    return nullptr;
+}
+
+void UIConditionalInitialTransform::Awake() {
+    // A UI element applies its conditionals itself, when it records its resting place.
+    if (!GetGameObject()->GetComponent<UIElement>()) {
+        Apply(*GetGameObject());
+    }
 }
 
 void UIConditionalInitialTransform::CaptureAnchoredPosition() {

@@ -1,5 +1,7 @@
 // Gives the element on the same object another resting place on screens of one aspect
 // ratio (tablets, tall phones). An object may carry several; the first that matches wins.
+// A UI element takes its place when it records its resting place; any other object (a window
+// that its parent slides in, the dust bin) is moved there when it first comes to life.
 #pragma once
 
 #include "platform/engine/Component.h"
@@ -16,6 +18,12 @@ public:
 
     // Whether the screen's width over height is within 0.1 of Resolution.x / Resolution.y.
     bool MeetsTheRequirements() const;
+
+    // Moves `object` to the place and scale of its first conditional that matches the screen
+    // and returns that conditional; null, and nothing moved, when none matches.
+    static const UIConditionalInitialTransform* Apply(Engine::GameObject& object);
+
+    void Awake() override;
 
     // Authoring commands: copy the object's current anchored position or local scale.
     void CaptureAnchoredPosition();

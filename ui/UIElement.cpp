@@ -36,19 +36,12 @@ void UIElement::CaptureInitialTransform() {
         return;
     }
     _initialTransformInitialized = true;
-    Engine::RectTransform* rect = Rect();
-    for (const auto* conditional :
-         GetGameObject()->GetComponents<UIConditionalInitialTransform>()) {
-        if (conditional->MeetsTheRequirements()) {
-            InitialAnchoredPosition = conditional->InitialAnchoredPosition;
-            InitialScale = conditional->InitialScale;
-            if (rect) {
-                rect->SetAnchoredPosition(InitialAnchoredPosition);
-            }
-            GetTransform().SetLocalScale(InitialScale);
-            return;
-        }
+    if (const auto* conditional = UIConditionalInitialTransform::Apply(*GetGameObject())) {
+        InitialAnchoredPosition = conditional->InitialAnchoredPosition;
+        InitialScale = conditional->InitialScale;
+        return;
     }
+    Engine::RectTransform* rect = Rect();
     InitialAnchoredPosition = rect ? rect->AnchoredPosition() : Engine::Vector2{};
     InitialScale = GetTransform().LocalScale();
 }

@@ -3,6 +3,7 @@
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/GameObject.h"
 #include "platform/tween/Tweens.h"
+#include "ui/UIConditionalInitialTransform.h"
 
 namespace Gameplay::UI {
 
@@ -30,6 +31,8 @@ void PopupMessage::Fields(Engine::FieldVisitor& v) {
 
 void PopupMessage::Awake() {
     if (Engine::RectTransform* window = _window.Get()) {
+        // The window may rest elsewhere on some screen shapes (below a tall phone's controls).
+        UIConditionalInitialTransform::Apply(*window->GetGameObject());
         _windowInitialPosition = window->AnchoredPosition();
     }
 }

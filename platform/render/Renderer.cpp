@@ -526,8 +526,15 @@ SurfacePtr Renderer::ReadPixels(std::string& error) const {
         error = std::string("cannot read the frame: ") + SDL_GetError();
         return nullptr;
     }
-    if (SDL_RenderReadPixels(_target, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels,
-                             surface->pitch) != 0) {
+    // Reading goes by the viewport; a window that shows the game between bars has a viewport
+    // smaller than the output, and the picture is the whole output, bars included.
+    SDL_Rect viewport;
+    SDL_RenderGetViewport(_target, &viewport);
+    SDL_RenderSetViewport(_target, nullptr);
+    const bool read = SDL_RenderReadPixels(_target, nullptr, SDL_PIXELFORMAT_RGBA32,
+                                           surface->pixels, surface->pitch) == 0;
+    SDL_RenderSetViewport(_target, &viewport);
+    if (!read) {
         error = std::string("cannot read the frame: ") + SDL_GetError();
         return nullptr;
     }

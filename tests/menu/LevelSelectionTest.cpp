@@ -60,7 +60,8 @@ protected:
             content.Write("Levels/Level_" + std::to_string(100 + i) + ".json",
                           R"({"type": "Level", "LevelIndex": )" + std::to_string(i) + "}");
         }
-        auto world = [&](const std::string& name, int first, const std::string& look) {
+        auto world = [&](const std::string& name, int index, const std::string& look) {
+            const int first = index * 10;
             std::string levels;
             for (int i = first; i < first + 10; ++i) {
                 levels += std::string(levels.empty() ? "" : ", ") + "\"Levels/Level_" +
@@ -68,14 +69,15 @@ protected:
             }
             content.Write(
                 "Levels/World_" + name + ".json",
-                R"({"type": "World", "WorldNameLocalizationKey": "world_)" + name +
+                R"({"type": "World", "WorldIndex": )" + std::to_string(index) +
+                    R"(, "WorldNameLocalizationKey": "world_)" + name +
                     R"(", "StickerMonochromatic": "Sprites/mono.svg", "StickerColor": "Sprites/colour.svg", "TitleLabelFull": "Sprites/full.svg", "TitleLabelEmpty": "Sprites/empty.svg", )" +
                     look + R"("Levels": [)" + levels + "]}");
         };
         world("near", 0, "");
         world(
-            "far", 10,
-            R"("HomeBackground": "Sprites/far_home.svg", "LevelsBackground": "Sprites/far_levels.svg", "CardPicture": "Sprites/far_card.svg", )");
+            "far", 1,
+            R"("HomeBackground": "Sprites/far_home.svg", "LevelsBackground": "Sprites/far_levels.svg", "CardPicture": "Sprites/far_card.svg", "AccentColor": "#FF0000", )");
         for (const char* sprite : {"mono", "colour", "full", "empty", "done0", "done1", "done2",
                                    "done3", "active", "locked", "card", "far_card"}) {
             content.Write(
@@ -142,6 +144,15 @@ protected:
                                             {{"type", "ScreenBackground"},
                                              {"_image", ref(path + "/Background", "Image")}}})}};
         };
+        // A button drawn in greys for an accent, authored green.
+        auto accented = [&](const std::string& path, const char* name) {
+            return Json{
+                {"name", name},
+                {"components", Json::array({Rect(),
+                                            {{"type", "Image"}, {"Color", "#00FF00"}},
+                                            {{"type", "AccentTint"},
+                                             {"_image", ref(path + "/" + name, "Image")}}})}};
+        };
         auto tile = [&](const std::string& name) {
             const std::string path = "Screens/Home/" + name;
             return Json{
@@ -182,6 +193,7 @@ protected:
               Json::array({Rect(), {{"type", "Image"}, {"Sprite", "Sprites/card.svg"}}})}});
         Json home = Canvas(
             "Home", Json::array({background("Screens/Home", "Sprites/home.svg"),
+                                 accented("Screens/Home", "Settings"),
                                  tile("near"),
                                  tile("far"),
                                  current,
@@ -190,12 +202,16 @@ protected:
         home["components"].push_back(
             {{"type", "Home"},
              {"_levelIndexText", ref("Screens/Home/Label", "Text")},
-             {"_background", ref("Screens/Home/Background", "ScreenBackground")}});
+             {"_background", ref("Screens/Home/Background", "ScreenBackground")},
+             {"_accents", {ref("Screens/Home/Settings", "AccentTint")}}});
         Json levels = Canvas(
             "Levels",
             Json::array(
                 {background("Screens/Levels", "Sprites/levels.svg"),
+                 accented("Screens/Levels", "Back"),
                  {{"name", "Border"}, {"components", Json::array({Rect(), {{"type", "Image"}}})}},
+                 {{"name", "Previous"}, {"components", Json::array({Rect()})}},
+                 {{"name", "Next"}, {"components", Json::array({Rect()})}},
                  {{"name", "Name"},
                   {"components",
                    Json::array({Rect(),
@@ -219,7 +235,10 @@ protected:
              {"_stickerColorFill", ref("Screens/Levels/StickerColour", "Image")},
              {"_levelsButtonsSpawner", ref("Screens/Levels/Grid", "LevelsButtonsSpawner")},
              {"_worldName", ref("Screens/Levels/Name", "LocalizedUIText")},
-             {"_background", ref("Screens/Levels/Background", "ScreenBackground")}});
+             {"_previousWorldButton", {{"ref", "Screens/Levels/Previous"}}},
+             {"_nextWorldButton", {{"ref", "Screens/Levels/Next"}}},
+             {"_background", ref("Screens/Levels/Background", "ScreenBackground")},
+             {"_accents", {ref("Screens/Levels/Back", "AccentTint")}}});
         Load(Json::array(
             {{{"name", "Levels"}, {"components", Json::array({{{"type", "LevelsManager"}}})}},
              Master("Screens", Json::array({home, levels})),
@@ -337,9 +356,9 @@ TEST_F(LevelSelection, PickingAWorldFillsTheLevelsScreenWithItsButtonsAndFaces) 
     EXPECT_TRUE(buttons.front()->Locked);
 }
 
-// The home screen shows the destination the player is at, in its own look; the levels view
-// takes the look and name of the world picked, and the authored art returns for a world
-// without a look of its own.
+// The home screen shows the destination the player is at, in its own look (background, card,
+// accent); the levels view takes the look and name of the world picked, and the authored art
+// returns for a world without a look of its own.
 TEST_F(LevelSelection, TheHomeScreenAndTheLevelsViewWearTheLookOfTheirDestination) {
     struct Case {
         int Current;
@@ -347,11 +366,13 @@ TEST_F(LevelSelection, TheHomeScreenAndTheLevelsViewWearTheLookOfTheirDestinatio
         const char* HomeBackground;
         const char* Card;
         const char* LevelsBackground;
+        Engine::Color Accent;
     };
+    const Engine::Color red{1, 0, 0, 1}, authored{0, 1, 0, 1};
     const Case cases[] = {
-        {12, "Far", "Sprites/far_home.svg", "Sprites/far_card.svg", "Sprites/far_levels.svg"},
-        {5, "Near", "Sprites/home.svg", "Sprites/card.svg", "Sprites/levels.svg"},
-        {25, "Far", "Sprites/far_home.svg", "Sprites/far_card.svg", "Sprites/far_levels.svg"},
+        {12, "Far", "Sprites/far_home.svg", "Sprites/far_card.svg", "Sprites/far_levels.svg", red},
+        {5, "Near", "Sprites/home.svg", "Sprites/card.svg", "Sprites/levels.svg", authored},
+        {25, "Far", "Sprites/far_home.svg", "Sprites/far_card.svg", "Sprites/far_levels.svg", red},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Current);
@@ -363,18 +384,57 @@ TEST_F(LevelSelection, TheHomeScreenAndTheLevelsViewWearTheLookOfTheirDestinatio
         EXPECT_EQ(Find<Engine::Image>("Screens/Home/Background")->Sprite.Path(), c.HomeBackground);
         EXPECT_EQ(TextAt("Screens/Home/current/Name"), c.Name);
         EXPECT_EQ(Find<Engine::Image>("Screens/Home/current/Picture")->Sprite.Path(), c.Card);
+        EXPECT_EQ(Find<Engine::Image>("Screens/Home/Settings")->Color, c.Accent);
         Find<Menu::LevelSelector::WorldSelector>("Screens/Home/current")->HandleButtonClick();
         Frames(1);
         EXPECT_EQ(TextAt("Screens/Levels/Name"), c.Name);
         EXPECT_EQ(Find<Engine::Image>("Screens/Levels/Background")->Sprite.Path(),
                   c.LevelsBackground);
+        EXPECT_EQ(Find<Engine::Image>("Screens/Levels/Back")->Color, c.Accent);
         EXPECT_EQ(Buttons().front()->LevelIndex, std::string(c.Name) == "Far" ? 10 : 0);
     }
     Find<Menu::LevelSelector::WorldSelector>("Screens/Home/near")->HandleButtonClick();
     Frames(1);
     EXPECT_EQ(Find<Engine::Image>("Screens/Levels/Background")->Sprite.Path(),
               "Sprites/levels.svg");
+    EXPECT_EQ(Find<Engine::Image>("Screens/Levels/Back")->Color, authored);
     EXPECT_EQ(TextAt("Screens/Levels/Name"), "Near");
+}
+
+// The levels view pages through every destination in order, a world not reached yet included
+// (its levels all locked); each arrow hides where there is no world beyond it.
+TEST_F(LevelSelection, TheArrowsPageThroughTheDestinationsInTheirOrder) {
+    Main::GameData::SetCurrentLevelIndex(5);
+    LoadMenus();
+    auto* view = Find<Menu::LevelSelector::LevelsView>("Screens/Levels");
+    auto shown = [](const char* arrow) {
+        return Engine::Scene::Active().Find(std::string("Screens/Levels/") + arrow)->ActiveSelf();
+    };
+    Find<Menu::LevelSelector::WorldSelector>("Screens/Home/near")->HandleButtonClick();
+    Frames(1);
+    EXPECT_FALSE(shown("Previous"));
+    EXPECT_TRUE(shown("Next"));
+    view->ShowPreviousWorld();  // nothing before the first world
+    EXPECT_EQ(TextAt("Screens/Levels/Name"), "Near");
+
+    view->ShowNextWorld();
+    Frames(1);
+    EXPECT_EQ(TextAt("Screens/Levels/Name"), "Far");
+    EXPECT_EQ(Find<Engine::Image>("Screens/Levels/Background")->Sprite.Path(),
+              "Sprites/far_levels.svg");
+    std::vector<LevelSelectButton*> buttons = Buttons();
+    ASSERT_EQ(buttons.size(), 10u);
+    EXPECT_EQ(buttons.front()->LevelIndex, 10);
+    EXPECT_TRUE(buttons.front()->Locked);
+    EXPECT_TRUE(shown("Previous"));
+    EXPECT_FALSE(shown("Next"));
+    view->ShowNextWorld();  // nothing after the last one
+    EXPECT_EQ(TextAt("Screens/Levels/Name"), "Far");
+
+    view->ShowPreviousWorld();
+    Frames(1);
+    EXPECT_EQ(TextAt("Screens/Levels/Name"), "Near");
+    EXPECT_EQ(Buttons().front()->LevelIndex, 0);
 }
 
 TEST_F(LevelSelection, CompletedFacesFollowTheFixedPatternAndCompletedWinsOverLocked) {

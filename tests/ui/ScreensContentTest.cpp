@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "gameplay/presentation/ContinueButton.h"
+#include "gameplay/presentation/PopupMessage.h"
 #include "localization/LocalizationSystem.h"
 #include "localization/LocalizedFontUIText.h"
 #include "localization/LocalizedUIText.h"
@@ -14,6 +16,7 @@
 #include "platform/media/Font.h"
 #include "platform/media/TextImage.h"
 #include "platform/render/Canvas.h"
+#include "platform/render/GameArea.h"
 #include "platform/render/Text.h"
 #include "platform/services/applovin/MaxSdk.h"
 #include "platform/storage/Prefs.h"
@@ -298,3 +301,108 @@ TEST_F(ShippedScreensOnANotchedPhone, TheGameplayControlsKeepClearOfTheNotch) {
         }
     }
 }
+
+namespace {
+
+struct ScreenShape {
+    const char* Name;
+    int Width;
+    int Height;
+};
+
+void PrintTo(const ScreenShape& shape, std::ostream* out) {
+    *out << shape.Name;
+}
+
+// The gameplay screen's pieces at rest on each screen shape the game is laid out for, and in a
+// landscape window, which shows the 9:16 game between bars.
+class GameplayLayout : public ShippedScreens, public ::testing::WithParamInterface<ScreenShape> {
+protected:
+    GameplayLayout() {
+        const Engine::PixelArea area = Engine::GameArea::Fit(GetParam().Width, GetParam().Height);
+        screen = {area.Width, area.Height};
+    }
+
+    // The piece's rectangle on screen, in pixels; fails the test when there is no such piece.
+    static Engine::Rect OnScreen(const std::string& path) {
+        Engine::GameObject* object = Engine::Scene::Active().Find(path);
+        EXPECT_NE(object, nullptr) << path;
+        if (object == nullptr) {
+            return {};
+        }
+        Engine::Vector3 corners[4];
+        object->GetComponent<Engine::RectTransform>()->GetWorldCorners(corners);
+        Engine::Vector2 min = corners[0].XY();
+        Engine::Vector2 max = corners[0].XY();
+        for (const Engine::Vector3& corner : corners) {
+            min = {std::min(min.x, corner.x), std::min(min.y, corner.y)};
+            max = {std::max(max.x, corner.x), std::max(max.y, corner.y)};
+        }
+        return {min.x, min.y, max.x - min.x, max.y - min.y};
+    }
+    // Whether two rectangles share more than an edge.
+    static bool Overlap(const Engine::Rect& a, const Engine::Rect& b) {
+        return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
+    }
+};
+
+}  // namespace
+
+// Everything that shows at once during play, at the end of a level and while last-minute items
+// are announced: at rest, no piece covers another that shows with it, and each lies on screen.
+TEST_P(GameplayLayout, PiecesThatShowTogetherNeverOverlap) {
+    main->Show("Gameplay");
+    const std::string gameplay = "MasterCanvas/Gameplay/";
+    Engine::Scene::Active().Find(gameplay + "DustBin")->SetActive(true);
+    Engine::Scene::Active().Find(gameplay + "LastMinuteItems/Banner")->SetActive(true);
+    Engine::Scene::Active()
+        .Find(gameplay + "PopupMessage")
+        ->GetComponent<Gameplay::UI::PopupMessage>()
+        ->Show("Some things are already packed. Fit the rest around them!", 5.0f);
+    Engine::Scene::Active()
+        .Find(gameplay + "ContinueButton")
+        ->GetComponent<Gameplay::UI::ContinueButton>()
+        ->Show();
+    Frames(120);
+    Engine::Canvas::ForceUpdateCanvases();
+
+    const char* const top[] = {"HomeButton", "LevelLabel", "RestartButton"};
+    struct Pair {
+        const char* A;
+        const char* B;
+    };
+    std::vector<Pair> apart = {
+        {"HintButton", "DustBin"},
+        {"HintButton", "ContinueButton"},
+        {"LevelCompleted", "ProgressBar"},
+        {"PopupMessage/Window", "BottomBar"},
+    };
+    for (const char* control : top) {
+        for (const char* other : {"PopupMessage/Window", "LevelCompleted", "ProgressBar",
+                                  "LastMinuteItems/Banner/Panel", "BottomBar"}) {
+            apart.push_back({control, other});
+        }
+    }
+    for (const Pair& pair : apart) {
+        EXPECT_FALSE(Overlap(OnScreen(gameplay + pair.A), OnScreen(gameplay + pair.B)))
+            << pair.A << " covers " << pair.B;
+    }
+
+    const Engine::Rect screenRect{0, 0, static_cast<float>(screen.first),
+                                  static_cast<float>(screen.second)};
+    for (const char* piece : {"HomeButton", "LevelLabel", "RestartButton", "HintButton", "DustBin",
+                              "PopupMessage/Window", "LevelCompleted", "ProgressBar",
+                              "ContinueButton", "LastMinuteItems/Banner/Panel"}) {
+        const Engine::Rect rect = OnScreen(gameplay + piece);
+        EXPECT_TRUE(rect.x >= 0 && rect.y >= 0 && rect.xMax() <= screenRect.xMax() &&
+                    rect.yMax() <= screenRect.yMax())
+            << piece << " leaves the screen";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, GameplayLayout,
+                         ::testing::Values(ScreenShape{"NineBySixteen", 1080, 1920},
+                                           ScreenShape{"NotchedPhone", 1170, 2532},
+                                           ScreenShape{"Tablet", 1536, 2048},
+                                           ScreenShape{"LandscapeWindow", 1920, 1080}),
+                         [](const auto& info) { return std::string(info.param.Name); });

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -67,7 +68,58 @@ std::string Inline(const OrderedJson& j) {
     return j.dump();
 }
 
+int Percent(float fraction) {
+    return static_cast<int>(std::lround(fraction * 100.0f));
+}
+
+// A level's fill may stray this many points from the fill its plan aims at.
+constexpr int FillAimTolerance = 2;
+
 }  // namespace
+
+std::vector<std::string> CurveReport::Describe(const std::vector<std::pair<int, int>>& fills) {
+    std::vector<std::string> lines;
+    if (fills.size() < 2) {
+        return lines;
+    }
+    std::string breathers;
+    size_t climbStart = 0;
+    auto climb = [&](size_t end) {  // levels climbStart .. end - 1 had no breather
+        if (end - climbStart > static_cast<size_t>(LongestClimb)) {
+            lines.push_back("curve: no breather in levels " +
+                            std::to_string(fills[climbStart].first) + " to " +
+                            std::to_string(fills[end - 1].first));
+        }
+    };
+    for (size_t i = 1; i < fills.size(); ++i) {
+        const int drop = fills[i - 1].second - fills[i].second;
+        if (drop >= BreatherDrop) {
+            breathers += (breathers.empty() ? "" : ", ") + std::to_string(fills[i].first) + " (-" +
+                         std::to_string(drop) + ")";
+            climb(i);
+            climbStart = i;
+        }
+    }
+    climb(fills.size());
+    lines.insert(lines.begin(),
+                 "curve: breathers at levels " + (breathers.empty() ? "none" : breathers));
+    const auto& [finale, finaleFill] = fills.back();
+    const auto peak =
+        std::max_element(fills.begin(), fills.end() - 1,
+                         [](const std::pair<int, int>& a, const std::pair<int, int>& b) {
+                             return a.second < b.second;
+                         });
+    std::string line = "curve: the finale (level " + std::to_string(finale) + ", " +
+                       std::to_string(finaleFill) + " %) ";
+    if (finaleFill > peak->second) {
+        line += "is the peak";
+    } else {
+        line += "is not above level " + std::to_string(peak->first) + " (" +
+                std::to_string(peak->second) + " %)";
+    }
+    lines.push_back(line);
+    return lines;
+}
 
 std::vector<std::string> LevelFigures::Misses(const WorldTargets& targets) const {
     std::vector<std::string> misses;
@@ -137,7 +189,7 @@ bool LevelBuilder::BuildLevel(const LevelPlan& plan, OrderedJson& record, std::s
     }
     std::vector<ItemPacker::Placement> places;
     if (!ItemPacker(bags, plan.GridStep, plan.Clearance)
-             .Pack(requests, plan.Seed, places, error, ItemPacker::DefaultAttempts, packedSeed)) {
+             .Pack(requests, plan.Seed, places, error, plan.Attempts, packedSeed)) {
         error = name + ": " + error;
         return false;
     }
@@ -354,6 +406,7 @@ bool LevelBuilder::BuildAll(const WorldPlan& plan, const std::vector<int>& only,
         return true;
     };
     bool ok = true;
+    std::vector<std::pair<int, int>> curve;
     for (const LevelPlan& level : plan.Levels) {
         if (!only.empty() && std::find(only.begin(), only.end(), level.LevelIndex) == only.end()) {
             continue;
@@ -376,16 +429,47 @@ bool LevelBuilder::BuildAll(const WorldPlan& plan, const std::vector<int>& only,
                       level.Bags.size(), record["CameraOrthographicSize"].get<double>(),
                       figures.Fill() * 100.0f, figures.OddAngles, figures.Items);
         std::string report = line;
-        if (plan.Targets) {
-            const std::vector<std::string> misses = figures.Misses(*plan.Targets);
-            for (size_t i = 0; i < misses.size(); ++i) {
-                report += (i == 0 ? "; off target: " : ", ") + misses[i];
+        const int fill = Percent(figures.Fill());
+        std::vector<std::string> misses;
+        std::string detail;
+        if (level.Fill) {
+            const int aim = Percent(*level.Fill);
+            report += ", aim " + std::to_string(aim) + " %";
+            if (std::abs(fill - aim) > FillAimTolerance) {
+                misses.push_back("aim");
             }
         }
+        if (plan.Targets) {
+            const int low = Percent(plan.Targets->FillMin), high = Percent(plan.Targets->FillMax);
+            for (std::string& miss : figures.Misses(*plan.Targets)) {
+                if (miss == "fill") {
+                    detail = " (fill " + std::to_string(fill < low ? low - fill : fill - high) +
+                             " points " + (fill < low ? "below" : "above") + " the world's " +
+                             std::to_string(low) + "-" + std::to_string(high) + " %)";
+                }
+                misses.push_back(std::move(miss));
+            }
+        }
+        for (size_t i = 0; i < misses.size(); ++i) {
+            report += (i == 0 ? "; off target: " : ", ") + misses[i];
+        }
+        report += detail;
+        curve.emplace_back(level.LevelIndex, fill);
         log.push_back(report);
+        if (level.Clearance < ItemPacker::MinimumClearance) {
+            std::snprintf(line, sizeof line,
+                          "  Clearance raised to %g, the least play a finger's drop needs",
+                          ItemPacker::MinimumClearance);
+            log.push_back(line);
+        }
         if (packedSeed != level.Seed) {
             log.push_back("  packed with Seed " + std::to_string(packedSeed) +
                           "; give the plan that seed and the level builds at once, unchanged");
+        }
+    }
+    if (only.empty() && curve.size() == plan.Levels.size()) {
+        for (std::string& line : CurveReport::Describe(curve)) {
+            log.push_back(std::move(line));
         }
     }
     ok = write(plan.File, BuildWorld(plan)) && ok;

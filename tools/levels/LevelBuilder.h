@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/levels/LevelPlan.h"
@@ -25,6 +26,17 @@ struct LevelFigures {
     std::vector<std::string> Misses(const WorldTargets& targets) const;
 };
 
+// The shape of a world's difficulty curve as the build report states it: which levels are
+// breathers (a fill at least BreatherDrop points below the level before), stretches longer
+// than LongestClimb levels without one, and whether the finale is the world's peak.
+struct CurveReport {
+    static constexpr int BreatherDrop = 10;
+    static constexpr int LongestClimb = 5;
+
+    // `fills`: each built level's index and fill in whole percents, in the world's order.
+    static std::vector<std::string> Describe(const std::vector<std::pair<int, int>>& fills);
+};
+
 class LevelBuilder {
 public:
     // The camera sizes tried, in order, when a plan leaves the size open.
@@ -42,7 +54,9 @@ public:
     // Builds, checks and writes every record of the plan into the content folder; `only`
     // limits the levels rebuilt (the world record is always written). Progress and problems go
     // to the log lines, one per level with its fill and odd angles, marking the targets it
-    // misses; false when any level failed (a missed target is reported, not a failure).
+    // misses (how far its fill is from the world's range, and from the level's own aim when
+    // the plan gives one), then, when the whole world was built, its curve; false when any
+    // level failed (a missed target is reported, not a failure).
     static bool BuildAll(const WorldPlan& plan, const std::vector<int>& only,
                          std::vector<std::string>& log);
 

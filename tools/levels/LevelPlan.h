@@ -12,6 +12,7 @@
 #include "gameplay/levels/World.h"
 #include "platform/engine/Content.h"
 #include "platform/engine/Fields.h"
+#include "tools/levels/ItemPacker.h"
 
 namespace Tools::Levels {
 // Which rotations the packer may give an item that has no fixed rotation.
@@ -69,6 +70,9 @@ struct LevelPlan {
     RotationChoice Rotations = RotationChoice::None;
     float GridStep = 0.1f;    // spacing of the places the packer tries
     float Clearance = 0.03f;  // free space the packer keeps around packed items
+    int Attempts =
+        ItemPacker::DefaultAttempts;  // packings the packer tries (from Seed on) before it gives up
+    std::optional<float> Fill;        // the fill this level aims at, reported against what it packs
     std::vector<ItemPlan> Items;
     std::vector<ItemPlan> LastMinuteItems;
 
@@ -88,6 +92,8 @@ struct LevelPlan {
         v.Field("Rotations", Rotations);
         v.Field("GridStep", GridStep);
         v.Field("Clearance", Clearance);
+        v.Field("Attempts", Attempts);
+        v.Field("Fill", Fill);
         v.Field("Items", Items);
         v.Field("LastMinuteItems", LastMinuteItems);
     }

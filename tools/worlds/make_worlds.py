@@ -443,6 +443,12 @@ def pale(svg, colour):
     return re.sub(r'(fill|stroke)="#([0-9A-Fa-f]{6})"', tint, svg)
 
 
+def faded(svg, amount):
+    """The drawing with every colour moved `amount` of the way to white."""
+    return re.sub(r'(fill|stroke)="(#[0-9A-Fa-f]{6})"',
+                  lambda m: f'{m.group(1)}="{lighter(m.group(2), amount)}"', svg)
+
+
 def channels(colour):
     return [int(colour[i:i + 2], 16) for i in (1, 3, 5)]
 
@@ -529,6 +535,14 @@ def soft_clouds(points, opacity=0.75):
                       for x, y, rx in points) + "</g>")
 
 
+def soft_sky(world, points, opacity=0.75):
+    """Clouds at these places (x, y, width); over the Moon, a few faint stars instead."""
+    if world is not WORLDS["moon"]:
+        return soft_clouds(points, opacity)
+    return "".join(stars([(x + dx * size, y + dy * size, r, opacity) for x, y, size in points
+                          for dx, dy, r in ((0, 0, 16), (0.6, -0.4, 10), (-0.5, 0.3, 8))]))
+
+
 def lighter(colour, amount):
     return mix(colour, "#FFFFFF", amount)
 
@@ -543,8 +557,10 @@ def menu_background(world, skyline_base):
     return document(width, height, "\n".join([
         gradient("sky", theme["sky"], height),
         el("rect", width=width, height=height, fill="url(#sky)"),
+        # A soft sun; over the Moon, the Earth in faded colours.
+        faded(earth(250, 360, 110, 6), 0.55) if world is WORLDS["moon"] else
         el("circle", cx=250, cy=360, r=110, fill=lighter(theme["sky"][0], 0.6), fill_opacity=0.8),
-        soft_clouds([(230, 560, 150), (860, 780, 170), (160, 1140, 120), (960, 1260, 130)]),
+        soft_sky(world, [(230, 560, 150), (860, 780, 170), (160, 1140, 120), (960, 1260, 130)]),
         skyline(theme, width, skyline_base, 260, lighter(theme["shade"], 0.25)),
         landmark,
         el("rect", x=0, y=skyline_base + 90, width=width, height=height, fill=theme["ground"]),
@@ -553,20 +569,21 @@ def menu_background(world, skyline_base):
 
 def backdrop(world):
     """What lies behind the board: the destination in pale tints far away, a flight path
-    across the sky and a pile of suitcases waiting at the kerb, all in the top fifth and the
-    bottom seventh of a 9:16 screen and faint enough that the bags and items stand out."""
+    across the sky and a pile of suitcases waiting at the kerb, faint enough that the bags and
+    items stand out. The town stands on a line above the tray of controls that every screen
+    shape keeps along its bottom."""
     theme = world["theme"]
     width, height = 1080, 1920
-    base = 1620
+    base = 1440
     shade = theme["shade"]
     landmark = standing(world, lighter(shade, 0.2), 980, base + 30, 360, 520)
     cases = "".join([
-        el("rect", x=120, y=base - 10, width=190, height=130, rx=24),
-        el("rect", x=150, y=base - 100, width=140, height=96, rx=20),
+        el("rect", x=120, y=base - 100, width=190, height=130, rx=24),
+        el("rect", x=150, y=base - 190, width=140, height=96, rx=20),
         # The top case's handle: two posts and a grip.
-        el("rect", x=196, y=base - 128, width=10, height=30, rx=5),
-        el("rect", x=234, y=base - 128, width=10, height=30, rx=5),
-        el("rect", x=196, y=base - 132, width=48, height=10, rx=5),
+        el("rect", x=196, y=base - 218, width=10, height=30, rx=5),
+        el("rect", x=234, y=base - 218, width=10, height=30, rx=5),
+        el("rect", x=196, y=base - 222, width=48, height=10, rx=5),
     ])
     # The flight path is a row of dots rather than a dashed line: flat fills only.
     curve = ((60, 330), (300, 180), (620, 420), (980, 240))
@@ -580,7 +597,7 @@ def backdrop(world):
     return document(width, height, "\n".join([
         gradient("sky", theme["sky"], height),
         el("rect", width=width, height=height, fill="url(#sky)"),
-        soft_clouds([(250, 470, 110), (760, 560, 130), (180, 1480, 90), (900, 1400, 100)], 0.6),
+        soft_sky(world, [(250, 470, 110), (760, 560, 130), (180, 1260, 90), (900, 1180, 100)], 0.6),
         path, plane,
         skyline(theme, width, base, 150, lighter(shade, 0.45)),
         landmark,

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
+#include "gameplay/board/PolygonCollider2DUtils.h"
 #include "tests/tools/levels/LevelFixture.h"
 #include "tools/levels/ItemPacker.h"
+#include "tools/levels/LevelBuilder.h"
+#include "tools/levels/LevelValidator.h"
 
 using namespace Tools::Levels;
 using Engine::Vector2;
@@ -62,19 +67,101 @@ TEST_F(Packer, PacksEveryItemInsideItsBagClearOfTheDividerAndOfEachOther) {
     }
 }
 
-TEST_F(Packer, TheSameSeedGivesTheSamePacking) {
+TEST_F(Packer, TheSameSeedGivesTheSamePackingAndThePackedSeedPacksAtOnce) {
     const std::vector<PlacedBag> bags = {Bag("Box", {0.0f, 0.0f})};
-    std::vector<ItemPacker::Request> requests = {Item("Square", {}), Item("Bar", {}),
-                                                 Item("Tile", {})};
-    std::vector<ItemPacker::Placement> first, again;
+    // Tight enough that the first attempts leave something out.
+    std::vector<ItemPacker::Request> requests(4, Item("Square", {}));
+    for (int i = 0; i < 4; ++i) {
+        requests.push_back(Item("Bar", {}));
+    }
+    requests.push_back(Item("Tile", {}));
+    std::vector<ItemPacker::Placement> first, again, atOnce;
     std::string error;
     ItemPacker packer(bags, 0.125f, 0.04f);
-    ASSERT_TRUE(packer.Pack(requests, 11, first, error)) << error;
+    int packedSeed = 0;
+    ASSERT_TRUE(packer.Pack(requests, 11, first, error, ItemPacker::DefaultAttempts, &packedSeed))
+        << error;
     ASSERT_TRUE(packer.Pack(requests, 11, again, error)) << error;
+    ASSERT_TRUE(packer.Pack(requests, packedSeed, atOnce, error, 1)) << error;
     for (size_t i = 0; i < first.size(); ++i) {
         EXPECT_EQ(first[i].MainLocal, again[i].MainLocal);
         EXPECT_EQ(first[i].Angle, again[i].Angle);
+        EXPECT_EQ(first[i].MainLocal, atOnce[i].MainLocal);
+        EXPECT_EQ(first[i].Angle, atOnce[i].Angle);
     }
+}
+
+// Six squares, two tiles and four bars fill 82 % of the 4 x 3 bag: two rows of three squares
+// and a tile, two rows of two bars, with only the clearance between them.
+TEST_F(Packer, PacksAHighFillWithQuarterTurns) {
+    const std::vector<PlacedBag> bags = {Bag("Box", {0.0f, 0.0f})};
+    std::vector<ItemPacker::Request> requests;
+    for (const auto& [name, count] : {std::pair{"Square", 6}, {"Tile", 2}, {"Bar", 4}}) {
+        for (int i = 0; i < count; ++i) {
+            requests.push_back(Item(name, {0.0f, 90.0f, 180.0f, 270.0f}));
+        }
+    }
+    std::vector<ItemPacker::Placement> places;
+    std::string error;
+    EXPECT_TRUE(
+        ItemPacker(bags, 0.1f, ItemPacker::MinimumClearance).Pack(requests, 1, places, error, 2000))
+        << error;
+}
+
+// Random sets of items, some of them not boxes, packed into plain and divided bags at random
+// rotations: whatever the packer returns is a level the game counts as solved and the
+// validator passes; a set it cannot pack is reported as such and nothing else.
+TEST_F(Packer, EveryPackingIsASolvedBoardTheValidatorPasses) {
+    // An L-shaped item, so that items can interlock.
+    WriteItem("Ell",
+              "[[-0.5, -0.5], [0.5, -0.5], [0.5, -0.1], [-0.1, -0.1], [-0.1, 0.5], [-0.5, 0.5]]",
+              0.64f, 1.0f, 1.0f);
+    content.Use();
+    std::mt19937 random(20261224);
+    const char* kinds[] = {"Items/Square.json", "Items/Bar.json", "Items/Tile.json",
+                           "Items/Ell.json"};
+    const char* bagKinds[] = {"templates/Bags/Box.json", "templates/Bags/Split.json"};
+    const RotationChoice rotations[] = {RotationChoice::None, RotationChoice::Quarter,
+                                        RotationChoice::Free};
+    int packed = 0;
+    for (int round = 0; round < 24; ++round) {
+        LevelPlan plan;
+        plan.LevelIndex = round;
+        plan.Seed = static_cast<int>(random() % 1000);
+        plan.Rotations = rotations[random() % 3];
+        plan.Clearance = ItemPacker::MinimumClearance;
+        plan.GridStep = 0.1f;
+        BagPlan bag;
+        bag.Prefab.Path = bagKinds[random() % 2];
+        bag.Rotation = static_cast<float>(random() % 4 == 0 ? random() % 360 : 0);
+        plan.Bags.push_back(bag);
+        const int count = 4 + static_cast<int>(random() % 6);
+        for (int i = 0; i < count; ++i) {
+            ItemPlan item;
+            std::string error;
+            item.Item.Path = kinds[random() % 4];
+            item.Item.Record =
+                Engine::Records::Load<Gameplay::Levels::ItemData>(item.Item.Path, error);
+            ASSERT_NE(item.Item.Record, nullptr) << error;
+            plan.Items.push_back(item);
+        }
+        nlohmann::ordered_json record;
+        std::string error;
+        if (!LevelBuilder::BuildLevel(plan, record, error)) {
+            EXPECT_NE(error.find("no packing found"), std::string::npos) << round << ": " << error;
+            continue;
+        }
+        ++packed;
+        Gameplay::Levels::Level level;
+        Engine::LoadContext ctx("round");
+        Engine::Json fields = Engine::Json::parse(record.dump());
+        fields.erase("type");
+        Engine::FieldTraits<Gameplay::Levels::Level>::Load(fields, level, ctx);
+        ASSERT_FALSE(ctx.Failed()) << ctx.Error();
+        const std::vector<std::string> problems = LevelValidator::CheckSolution(level, "round");
+        EXPECT_TRUE(problems.empty()) << round << ": " << problems.front();
+    }
+    EXPECT_GE(packed, 16);  // most of the sets fit; a packer that gives up would fail here
 }
 
 TEST_F(Packer, KeepsFixedPlacesAndPacksTheRestAroundThem) {

@@ -188,15 +188,43 @@ TEST_F(Builder, ReportsFillOddAnglesAndTheTargetsALevelMisses) {
     plan.Targets = WorldTargets{};
     plan.Targets->FillMin = 0.18f;
     plan.Targets->ItemsMax = 4;
+    plan.Levels[1].Fill = 0.2f;
     std::vector<std::string> log;
     ASSERT_TRUE(LevelBuilder::BuildAll(plan, {}, log)) << log.front();
     // Level 0 meets every target, so its line says nothing more.
     EXPECT_THAT(log, ::testing::Contains("Levels/Level_00.json: 3 items, 0 last-minute, 1 bag(s), "
                                          "camera 5, fill 19 %, odd angles 0/3"));
-    EXPECT_THAT(log,
-                ::testing::Contains(::testing::AllOf(
-                    ::testing::HasSubstr("Levels/Level_01.json"), ::testing::HasSubstr("fill 15 %"),
-                    ::testing::HasSubstr("; off target: fill, items"))));
+    EXPECT_THAT(log, ::testing::Contains(::testing::AllOf(
+                         ::testing::HasSubstr("Levels/Level_01.json"),
+                         ::testing::HasSubstr("fill 15 %, odd angles 1/5, aim 20 %"),
+                         ::testing::EndsWith("; off target: aim, fill, items (fill 3 points "
+                                             "below the world's 18-100 %)"))));
+    // The whole world was built, so its curve follows: 19 % then 15 % is no breather.
+    EXPECT_THAT(log, ::testing::Contains("curve: breathers at levels none"));
+    EXPECT_THAT(log, ::testing::Contains("curve: the finale (level 1, 15 %) is not above level 0 "
+                                         "(19 %)"));
+}
+
+TEST(CurveReportTest, NamesBreathersLongClimbsAndWhetherTheFinaleIsThePeak) {
+    struct Case {
+        std::vector<std::pair<int, int>> fills;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {{{2, 60}, {3, 62}, {4, 64}, {5, 66}, {6, 53}, {7, 60}, {8, 70}},
+         {"curve: breathers at levels 6 (-13)", "curve: the finale (level 8, 70 %) is the peak"}},
+        // A drop of 9 points is not a breather; six levels climb without one.
+        {{{0, 60}, {1, 62}, {2, 53}, {3, 64}, {4, 66}, {5, 68}, {6, 70}, {7, 69}},
+         {"curve: breathers at levels none", "curve: no breather in levels 0 to 7",
+          "curve: the finale (level 7, 69 %) is not above level 6 (70 %)"}},
+        {{{0, 70}, {1, 60}, {2, 71}, {3, 72}, {4, 73}, {5, 74}, {6, 75}, {7, 76}, {8, 77}},
+         {"curve: breathers at levels 1 (-10)", "curve: no breather in levels 1 to 8",
+          "curve: the finale (level 8, 77 %) is the peak"}},
+        {{{0, 50}}, {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CurveReport::Describe(c.fills), c.lines) << c.fills.size();
+    }
 }
 
 TEST(LevelFiguresTest, NamesEveryTargetMissed) {
