@@ -10,6 +10,7 @@
 #include <boost/geometry/strategies/transform/matrix_transformers.hpp>
 #pragma GCC diagnostic pop
 
+#include <cmath>
 #include <vector>
 
 #include "platform/engine/Math.h"
@@ -47,20 +48,18 @@ inline BoostShape ToBoost(const std::vector<Engine::Vector2>& points) {
 }
 
 // A local outline moved by Boost itself (rotation about the origin, then translation), the
-// work a re-test has to do again for a shape that moved.
+// work a re-test has to do again for a shape that moved: one matrix for both steps, written
+// straight into the moved shape's storage, which keeps its capacity from move to move.
 inline void MoveInBoost(const BoostShape& local, float degrees, float x, float y, BoostShape& out) {
-    namespace trans = bg::strategy::transform;
-    // Boost turns clockwise for a positive angle, the engine counter-clockwise.
-    const trans::rotate_transformer<bg::degree, float, 2, 2> rotate(-degrees);
-    const trans::translate_transformer<float, 2, 2> translate(x, y);
+    constexpr float RadiansPerDegree = 3.14159265358979f / 180.0f;
+    const float c = std::cos(degrees * RadiansPerDegree), s = std::sin(degrees * RadiansPerDegree);
+    // Counter-clockwise for a positive angle, as the engine turns.
+    const bg::strategy::transform::matrix_transformer<float, 2, 2> move(c, -s, x, s, c, y, 0.0f,
+                                                                        0.0f, 1.0f);
     bg::clear(out.Area);
     bg::clear(out.Boundary);
-    BoostPolygon rotated;
-    bg::transform(local.Area, rotated, rotate);
-    bg::transform(rotated, out.Area, translate);
-    BoostOutline rotatedBoundary;
-    bg::transform(local.Boundary, rotatedBoundary, rotate);
-    bg::transform(rotatedBoundary, out.Boundary, translate);
+    bg::transform(local.Area, out.Area, move);
+    bg::transform(local.Boundary, out.Boundary, move);
     bg::envelope(out.Area, out.Envelope);
 }
 

@@ -9,7 +9,8 @@
 // and the same box rejection before every question that ours makes. Both must give the same
 // answers on every timed board and on 2,000 randomized boards of the same level; where they
 // differ, the plain rule with exact side tests decides, and a wrong answer of ours fails the
-// benchmark.
+// benchmark. Ours is the whole-board re-test that the controller makes; the one-item rule
+// must agree with it on every compared board.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -56,6 +57,8 @@ constexpr int RandomBoards = 2000;
 struct Pose {
     Vector3 Position;
     Quaternion Rotation;
+    // The same turn as an angle, the form Boost is given it in.
+    float Degrees = Rotation.EulerZ();
 };
 
 std::vector<Vector2> Outline(const Engine::PolygonCollider2D& collider) {
@@ -99,8 +102,8 @@ struct BoostBoard {
     }
 
     void Move(size_t item, const Pose& pose) {
-        Bench::MoveInBoost(ItemLocal[item], pose.Rotation.EulerZ(), pose.Position.x,
-                           pose.Position.y, Colliders[ItemCollider[item]]);
+        Bench::MoveInBoost(ItemLocal[item], pose.Degrees, pose.Position.x, pose.Position.y,
+                           Colliders[ItemCollider[item]]);
     }
 
     // Boost's own move lands where the engine puts the item, to float rounding.
@@ -125,6 +128,8 @@ struct BusiestLevel {
     std::string Name;
     std::vector<Engine::Ref<Gameplay::Bag>> Bags;
     std::vector<Gameplay::WorldItem*> Items;
+    std::vector<Engine::Ref<Gameplay::WorldItem>> ItemRefs;  // the same, as the spawner lists them
+    std::vector<Gameplay::Placement> Placements;             // scratch of the whole-board re-test
     std::vector<Engine::PolygonCollider2D*> Colliders;
     std::vector<Pose> AtStart, Solved;
     BoostBoard Boost;
@@ -195,6 +200,7 @@ struct BusiestLevel {
                 return false;
             }
             Items.push_back(item);
+            ItemRefs.emplace_back(item);
             AtStart.push_back(start);
             Solved.push_back({mainBag.TransformPoint({hint->Position.x, hint->Position.y, 0.0f}),
                               entry.Rotation});
@@ -240,7 +246,11 @@ struct BusiestLevel {
         return pose;
     }
 
-    ItemStates OurState(size_t item) {
+    // The whole-board re-test, as the controller makes it.
+    void Retest() { Gameplay::EvaluatePlacements(ItemRefs, Bags, Overlaps, Placements); }
+    ItemStates OurState(size_t item) const { return Placements[item].State; }
+    // The one-item rule, as a hint or the dust bin asks it.
+    ItemStates OurSingleState(size_t item) {
         return Gameplay::EvaluatePlacement(*Items[item], Bags, Overlaps).State;
     }
 
@@ -267,8 +277,13 @@ struct BusiestLevel {
 
     // Ours and Boost on the board as it stands; every difference goes to the judge.
     void Compare(const std::string& board) {
+        Retest();
         for (size_t i = 0; i < Items.size(); ++i) {
             const ItemStates ours = OurState(i), boost = Boost.State(i);
+            if (ours != OurSingleState(i)) {
+                Fail("on " + board + " of " + Name + ", item " + std::to_string(i) +
+                     ": the whole-board and the one-item rule disagree");
+            }
             ++Compared;
             if (ours == boost) {
                 continue;
@@ -295,6 +310,7 @@ struct BusiestLevel {
                 Compare(poses == &AtStart ? "the start board" : "the solved board");
             }
             int good = 0;
+            Retest();
             for (size_t i = 0; i < Items.size(); ++i) {
                 good += OurState(i) == ItemStates::Good;
             }
@@ -321,7 +337,8 @@ struct BusiestLevel {
                 } else if (roll < 0.7f) {
                     pose.Position.x += shift(rng);
                     pose.Position.y += shift(rng);
-                    pose.Rotation = Quaternion::EulerZ(pose.Rotation.EulerZ() + turn(rng));
+                    pose.Degrees = pose.Rotation.EulerZ() + turn(rng);
+                    pose.Rotation = Quaternion::EulerZ(pose.Degrees);
                 }
                 Place(i, pose);
                 Boost.Move(i, pose);
@@ -353,7 +370,14 @@ void Describe(benchmark::State& state, const BusiestLevel& level) {
     state.counters["exact_rule_sided_with_ours"] = static_cast<double>(level.OursRight);
 }
 
-// Both libraries in turn on every iteration, so that the ratio sees the same machine state.
+// Drag steps per timed block: enough that reading the clock is no part of the figures.
+constexpr long StepsPerBlock = 64;
+
+// Each benchmark iteration is one round of three blocks of the same drag steps: the engine's
+// follow step with our re-test, the follow step alone (taken off the first, it is no part of
+// the re-test), and Boost's move with its re-test. Rounds alternate the libraries so that the
+// ratio sees the same machine state; within a block each runs warm, as it would frame after
+// frame. The answers are compared after every block.
 void PlacementRetestVsBoost(benchmark::State& state, bool solved) {
     BusiestLevel& level = Busiest();
     if (!level.Error.empty()) {
@@ -365,39 +389,55 @@ void PlacementRetestVsBoost(benchmark::State& state, bool solved) {
     for (size_t i = 0; i < level.Items.size(); ++i) {
         level.Boost.Move(i, poses[i]);
     }
+    std::vector<Pose> steps;
+    for (long k = 0; k < StepsPerBlock; ++k) {
+        steps.push_back(BusiestLevel::Dragged(poses, k));
+    }
     std::vector<ItemStates> ours(level.Items.size()), boost(level.Items.size());
-    std::chrono::duration<double> oursSpent{}, boostSpent{};
-    long k = 0;
+    std::chrono::duration<double> oursSpent{}, followSpent{}, boostSpent{};
     for (auto _ : state) {
-        const Pose dragged = BusiestLevel::Dragged(poses, k++);
-        level.Place(0, dragged);  // the controller's follow step, not the re-test
-        const auto begin = Clock::now();
+        const auto oursBegin = Clock::now();
+        for (const Pose& step : steps) {
+            level.Place(0, step);
+            level.Retest();
+            benchmark::DoNotOptimize(level.Placements.data());
+            benchmark::ClobberMemory();
+        }
+        const auto followBegin = Clock::now();
+        for (const Pose& step : steps) {
+            level.Place(0, step);
+            benchmark::ClobberMemory();
+        }
+        const auto boostBegin = Clock::now();
+        for (const Pose& step : steps) {
+            level.Boost.Move(0, step);
+            for (size_t i = 0; i < level.Items.size(); ++i) {
+                boost[i] = level.Boost.State(i);
+            }
+            benchmark::DoNotOptimize(boost.data());
+            benchmark::ClobberMemory();
+        }
+        const auto end = Clock::now();
+        oursSpent += followBegin - oursBegin;
+        followSpent += boostBegin - followBegin;
+        boostSpent += end - boostBegin;
         for (size_t i = 0; i < level.Items.size(); ++i) {
             ours[i] = level.OurState(i);
         }
-        benchmark::DoNotOptimize(ours.data());
-        benchmark::ClobberMemory();
-        const auto middle = Clock::now();
-        level.Boost.Move(0, dragged);
-        for (size_t i = 0; i < level.Items.size(); ++i) {
-            boost[i] = level.Boost.State(i);
-        }
-        benchmark::DoNotOptimize(boost.data());
-        benchmark::ClobberMemory();
-        oursSpent += middle - begin;
-        boostSpent += Clock::now() - middle;
         if (ours != boost) {
             state.SkipWithError("the timed answers differ");
             return;
         }
     }
     Describe(state, level);
-    const double iterations = static_cast<double>(state.iterations());
-    state.counters["ours_us"] = 1e6 * oursSpent.count() / iterations;
-    state.counters["boost_us"] = 1e6 * boostSpent.count() / iterations;
-    state.counters["boost_over_ours"] = boostSpent.count() / oursSpent.count();
-    state.counters["frame_budget_pct"] =
-        100.0 * oursSpent.count() / iterations / FrameBudgetSeconds;
+    const double stepCount = static_cast<double>(state.iterations() * StepsPerBlock);
+    const double oursEach = std::max((oursSpent - followSpent).count() / stepCount, 1e-12);
+    const double boostEach = boostSpent.count() / stepCount;
+    state.counters["follow_step_us"] = 1e6 * followSpent.count() / stepCount;
+    state.counters["ours_us"] = 1e6 * oursEach;
+    state.counters["boost_us"] = 1e6 * boostEach;
+    state.counters["boost_over_ours"] = boostEach / oursEach;
+    state.counters["frame_budget_pct"] = 100.0 * oursEach / FrameBudgetSeconds;
 }
 
 BENCHMARK_CAPTURE(PlacementRetestVsBoost, AtStart, false)->Unit(benchmark::kMicrosecond);

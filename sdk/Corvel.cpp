@@ -12,6 +12,7 @@
 #include "sdk/ads/CorvelAdsManager.h"
 #include "sdk/config/ConfigurationDownloader.h"
 #include "sdk/content/ContentManager.h"
+#include "sdk/content/LocalContent.h"
 #include "sdk/crosspromo/CrossPromoManager.h"
 #include "sdk/nativemessages/Messages.h"
 #include "sdk/nativemessages/NativeMessagesEvents.h"
@@ -199,6 +200,9 @@ bool Corvel::Initialize(const std::string& appKey, bool debugMode) {
         state.SubscribedToConfig = true;
         ConfigurationDownloader::OnDownloadConfigCompleted.Add(&OnDownloadConfigCompleted);
     }
+    // The store is read while the configuration is on its way; the content manager that a
+    // parsed configuration builds takes it from there.
+    Content::LocalContent::ReadAhead();
     if (debugMode) {
         ConfigurationDownloader::DownloadFromUrl(appKey);
     } else {

@@ -35,4 +35,14 @@ Placement EvaluatePlacement(const WorldItem& item, const std::vector<Engine::Ref
                             std::vector<Engine::PolygonCollider2D*>& overlaps);
 Placement EvaluatePlacement(const WorldItem& item, const std::vector<Engine::Ref<Bag>>& bags);
 
+// The rule for every item of `items` in order, into `placements` (one entry per item; a
+// destroyed item reads Normal): the same answers as EvaluatePlacement item by item. While one
+// object is dragged and nothing else changes, only the answers that object can change are
+// worked out again; the others are kept from the last call (the overlap test of an item in a
+// bag excepted, which is always asked afresh).
+void EvaluatePlacements(const std::vector<Engine::Ref<WorldItem>>& items,
+                        const std::vector<Engine::Ref<Bag>>& bags,
+                        std::vector<Engine::PolygonCollider2D*>& overlaps,
+                        std::vector<Placement>& placements);
+
 }  // namespace Gameplay

@@ -643,22 +643,19 @@ void GameplayController::UpdateItemsState(bool enableTaptic) {
     }
     // A copy: feedback never changes the list, but a destroyed item must not be visited.
     const std::vector<Engine::Ref<WorldItem>> items = spawner->SpawnedItems();
-    for (const Engine::Ref<WorldItem>& item : items) {
-        if (WorldItem* live = item.Get()) {
-            UpdateItemState(*live, enableTaptic);
+    EvaluatePlacements(items, spawner->SpawnedBags(), _colliders, _placements);
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (WorldItem* live = items[i].Get()) {
+            ApplyPlacement(*live, _placements[i], enableTaptic);
         }
     }
 }
 
-void GameplayController::UpdateItemState(WorldItem& item, bool enableTaptic) {
-    Levels::LevelSpawner* spawner = _levelSpawner.Get();
-    if (!spawner) {
-        return;
-    }
+void GameplayController::ApplyPlacement(WorldItem& item, const Placement& placement,
+                                        bool enableTaptic) {
     const bool isDraggedItem = _draggableWorldItem.Get() == &item;
     const bool isDragging = isDraggedItem && _dragging;
     const bool feedback = isDraggedItem && enableTaptic;
-    const Placement placement = EvaluatePlacement(item, spawner->SpawnedBags(), _colliders);
     item.SetState(placement.State, isDragging);
     if (placement.HoldingBag && isDragging) {
         _lastBagThatUserPutItemIn = placement.HoldingBag;

@@ -12,6 +12,7 @@
 #include "gameplay/board/DustBin.h"
 #include "gameplay/board/FingerController.h"
 #include "gameplay/board/HintButton.h"
+#include "gameplay/board/PlacementRules.h"
 #include "gameplay/board/WorldItem.h"
 #include "gameplay/levels/LevelSpawner.h"
 #include "gameplay/presentation/ContinueButton.h"
@@ -75,9 +76,9 @@ public:
     void FinishedLevel();
     // Re-tests every item on the board, in spawn order.
     void UpdateItemsState(bool enableTaptic);
-    // The placement rules for one item: its state, colour and (for the item just dropped)
-    // sound and touch feedback.
-    void UpdateItemState(WorldItem& item, bool enableTaptic);
+    // Applies the placement rules' answer for one item: its state, colour, the bag it went
+    // into and (for the item just dropped) sound and touch feedback.
+    void ApplyPlacement(WorldItem& item, const Placement& placement, bool enableTaptic);
     // The item's pivot lies beyond the sides or in the top or bottom tenth of the view.
     bool IsItemOutsideGameplayArea(const WorldItem& item) const;
     // Throws away the item just dropped on the bin.
@@ -155,6 +156,7 @@ private:
     bool _allowHintPopup = true;
     bool _placedFirstItem = false;
     std::vector<Engine::PolygonCollider2D*> _colliders;
+    std::vector<Placement> _placements;  // answers of the last whole-board re-test
     // Counts plays (starts and leaves), so that a discard finishing after its play has ended
     // touches nothing of the next one.
     std::uint64_t _play = 0;

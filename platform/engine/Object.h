@@ -2,6 +2,7 @@
 // reference everyone else holds: it reads empty once its target has been destroyed.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <type_traits>
 
@@ -17,12 +18,19 @@ public:
     Object() = default;
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
-    virtual ~Object() { _life->Alive = false; }
+    virtual ~Object() {
+        _life->Alive = false;
+        ++_destructions;
+    }
 
     const std::shared_ptr<Lifeline>& Life() const { return _life; }
     bool IsAlive() const { return _life->Alive; }
+    // How many objects have died so far: whoever keeps something derived from a set of live
+    // objects can tell in one compare that none of them went away since.
+    static uint64_t Destructions() { return _destructions; }
 
 private:
+    inline static uint64_t _destructions = 0;
     std::shared_ptr<Lifeline> _life = std::make_shared<Lifeline>();
 };
 
@@ -41,6 +49,9 @@ public:
     explicit operator bool() const { return Get() != nullptr; }
     bool operator==(const Ref& other) const { return Get() == other.Get(); }
     bool operator==(const T* other) const { return Get() == other; }
+    // Whether this reference was made to `target`, alive or not: a bare compare for callers
+    // that know by other means (Object::Destructions(), say) that the target still lives.
+    bool MadeTo(const T* target) const { return _target == target; }
 
     // The reference as another type when the target is one, else empty.
     template <typename U>

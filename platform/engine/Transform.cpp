@@ -131,13 +131,4 @@ Transform* Transform::Find(std::string_view path) const {
     return const_cast<Transform*>(current);
 }
 
-bool Transform::IsChildOf(const Transform* ancestor) const {
-    for (const Transform* t = this; t; t = t->_parent) {
-        if (t == ancestor) {
-            return true;
-        }
-    }
-    return false;
-}
-
 }  // namespace Engine

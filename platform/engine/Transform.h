@@ -15,6 +15,12 @@ class GameObject;
 class Transform {
 public:
     explicit Transform(GameObject* owner) : _gameObject(owner) { Touch(); }
+    ~Transform() {
+        if (_lastTouched == this) {
+            _lastTouched = nullptr;
+            _runStart = _epoch + 1;
+        }
+    }
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -63,7 +69,16 @@ public:
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     // Descendant by a path of names ("Panel/Title"), or null.
     Transform* Find(std::string_view path) const;
-    bool IsChildOf(const Transform* ancestor) const;
+    // Whether this transform is `ancestor` or lies below it (inline: the placement re-test asks
+    // it of every item).
+    bool IsChildOf(const Transform* ancestor) const {
+        for (const Transform* node = this; node; node = node->_parent) {
+            if (node == ancestor) {
+                return true;
+            }
+        }
+        return false;
+    }
 
     // Change stamps, so that whoever keeps something derived from a placement (a world
     // outline, say) can tell in a few compares that it still holds. Every change of a local
@@ -81,14 +96,30 @@ public:
         }
         return true;
     }
+    // The one transform that every change after `epoch` (a value of Epoch() taken earlier,
+    // and since passed) was made to, or null when more than one changed or it is gone. While
+    // one object is dragged, this tells that nothing else moved.
+    static const Transform* OnlyChangedSince(uint64_t epoch) {
+        return _runStart <= epoch + 1 ? _lastTouched : nullptr;
+    }
 
 private:
     friend class GameObject;
     friend class Scene;
 
-    void Touch() { _stamp = ++_epoch; }
+    void Touch() {
+        if (_lastTouched != this) {
+            _lastTouched = this;
+            _runStart = _epoch + 1;
+        }
+        _stamp = ++_epoch;
+    }
 
     inline static uint64_t _epoch = 0;
+    // The transform changed last, and the stamp of the first of the changes made to it since
+    // another one changed.
+    inline static const Transform* _lastTouched = nullptr;
+    inline static uint64_t _runStart = 0;
     uint64_t _stamp = 0;
 
     GameObject* _gameObject;

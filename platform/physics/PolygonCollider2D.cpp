@@ -22,7 +22,8 @@ std::vector<PolygonCollider2D*>& Living() {
 
 }  // namespace
 
-PolygonCollider2D::PolygonCollider2D() : _pointsRevision(++lastRevision) {
+PolygonCollider2D::PolygonCollider2D() {
+    NewPointsRevision();
     Living().push_back(this);
 }
 
@@ -41,14 +42,14 @@ void PolygonCollider2D::Fields(FieldVisitor& v) {
     // Loading writes the points in place.
     v.Field("Points", _localPoints);
     _pointsChanged = true;
-    _pointsRevision = ++lastRevision;
+    NewPointsRevision();
     v.Field("Offset", Offset);
 }
 
 void PolygonCollider2D::SetPoints(std::vector<Vector2> points) {
     _localPoints = std::move(points);
     _pointsChanged = true;
-    _pointsRevision = ++lastRevision;
+    NewPointsRevision();
 }
 
 std::vector<Vector2> PolygonCollider2D::WorldPoints() const {
@@ -77,10 +78,15 @@ Engine::Bounds PolygonCollider2D::Bounds() const {
     return {{center.x, center.y, position.z}, {extents.x, extents.y, 0.0f}};
 }
 
+void PolygonCollider2D::NewPointsRevision() {
+    _pointsRevision = _latestPointsRevision = ++lastRevision;
+}
+
 uint64_t PolygonCollider2D::Renew() const {
     _pointsChanged = false;
     _offset = Offset;
     _seenEpoch = Transform::Epoch();
+    _transform = &GetTransform();
     _revision = ++lastRevision;
     return _revision;
 }

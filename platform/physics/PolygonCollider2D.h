@@ -36,6 +36,9 @@ public:
     // A number that changes whenever the points may have changed, never reused (like
     // Revision()), for callers that keep something derived from the local points alone.
     uint64_t PointsRevision() const { return _pointsRevision; }
+    // The newest PointsRevision() of any collider: it moves on whenever some collider is made
+    // or its points change, so one compare tells that no outline was edited since.
+    static uint64_t LatestPointsRevision() { return _latestPointsRevision; }
 
     // The outline in world space: the offset, then the scale, rotation and position of the
     // object and its parents, flattened onto the plane.
@@ -60,7 +63,7 @@ public:
         }
         const uint64_t epoch = Transform::Epoch();
         if (epoch != _seenEpoch) {
-            if (!GetTransform().UnchangedSince(_seenEpoch)) {
+            if (!_transform->UnchangedSince(_seenEpoch)) {
                 return Renew();
             }
             _seenEpoch = epoch;
@@ -76,12 +79,18 @@ private:
     // Takes a new revision for the outline as it stands now.
     uint64_t Renew() const;
 
+    // Takes a new points revision, which is then the latest.
+    void NewPointsRevision();
+
+    inline static uint64_t _latestPointsRevision = 0;
     std::vector<Vector2> _localPoints;
     uint64_t _pointsRevision = 0;
     mutable bool _pointsChanged = true;
     // The Transform::Epoch() at which the placement chain was last known as it was when the
     // revision was taken.
     mutable uint64_t _seenEpoch = 0;
+    // The object's transform (a component stays on its object), set by the first Renew().
+    mutable const Transform* _transform = nullptr;
     mutable Vector2 _offset;
     mutable uint64_t _revision = 0;
     mutable uint64_t _worldRevision = 0;

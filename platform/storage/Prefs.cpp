@@ -1,8 +1,11 @@
 #include "platform/storage/Prefs.h"
 
 #include <algorithm>
+#include <array>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <future>
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/FrameLoop.h"
@@ -27,6 +30,10 @@ struct Store {
     // The current streak of failed writes: its length, and when the flush may try again.
     int failures = 0;
     double retryAt = 0.0;
+    // The frame flush's write under way in the background, with its error text (empty when
+    // it was written), and the game time it began.
+    std::future<std::string> writing;
+    double writingSince = 0.0;
 };
 
 Store& State() {
@@ -37,18 +44,155 @@ Store& State() {
 [[maybe_unused]] const bool stateRegistered =
     ProcessState::Register(StateScope::Process, "Engine.Prefs", [] { Prefs::UseMemory(); });
 
+// Takes in the outcome of a write begun at game time `since`: a failure starts or extends a
+// streak, logged once, and leaves the store dirty, so that the flush tries again later.
+void Report(const std::string& error, double since) {
+    auto& s = State();
+    if (error.empty()) {
+        if (s.failures > 0) {
+            Log::Info("Preferences saved after " + std::to_string(s.failures) + " failed attempts");
+        }
+        s.failures = 0;
+        return;
+    }
+    s.dirty = true;
+    if (s.failures == 0) {
+        Log::Error("Preferences not saved: " + error);
+    }
+    const double wait =
+        std::min(LongestRetrySeconds, FirstRetrySeconds * std::pow(2.0, s.failures));
+    ++s.failures;
+    s.retryAt = since + wait;
+}
+
+// Takes in the outcome of the background write under way, if it has one; waits for it when
+// asked to.
+void Collect(bool wait) {
+    auto& s = State();
+    if (s.writing.valid() &&
+        (wait || s.writing.wait_for(std::chrono::seconds(0)) == std::future_status::ready)) {
+        Report(s.writing.get(), s.writingSince);
+    }
+}
+
+// A string as the JSON library writes it. Text in plain ASCII, which is what long values
+// such as the SDK's configuration backup are made of, is written here through a table, many
+// times faster than the JSON library's byte-by-byte writer; a string with other bytes goes
+// through the JSON library, which checks them.
+void AppendString(std::string& out, const nlohmann::json& value) {
+    // What each byte becomes: 0 itself, 1 the JSON library's say, else the escape's letter
+    // ('u' for the \u00XX form).
+    static const std::array<char, 256> escapes = [] {
+        std::array<char, 256> table{};
+        for (int c = 0; c < 0x20; ++c) {
+            table[c] = 'u';
+        }
+        for (int c = 0x80; c < 0x100; ++c) {
+            table[c] = 1;
+        }
+        table['"'] = '"';
+        table['\\'] = '\\';
+        table['\b'] = 'b';
+        table['\f'] = 'f';
+        table['\n'] = 'n';
+        table['\r'] = 'r';
+        table['\t'] = 't';
+        return table;
+    }();
+    static const char* hex = "0123456789abcdef";
+    const std::string& text = value.get_ref<const std::string&>();
+    // Written in place into room for the most that escaping can make of the text: a document
+    // is full of quotes, and appending each escape on its own costs more than all the rest.
+    const size_t start = out.size();
+    out.resize(start + 2 + 6 * text.size());
+    char* to = out.data() + start;
+    *to++ = '"';
+    // Plain pointers only: in a build without optimization every call per byte counts.
+    const char* table = escapes.data();
+    const char* end = text.data() + text.size();
+    for (const char* at = text.data(); at != end; ++at) {
+        const auto c = static_cast<unsigned char>(*at);
+        const char escape = table[c];
+        if (escape == 0) {
+            *to++ = static_cast<char>(c);
+        } else if (escape == 1) {
+            out.resize(start);
+            out += value.dump();
+            return;
+        } else if (escape == 'u') {
+            *to++ = '\\';
+            *to++ = 'u';
+            *to++ = '0';
+            *to++ = '0';
+            *to++ = hex[c >> 4];
+            *to++ = hex[c & 0x0F];
+        } else {
+            *to++ = '\\';
+            *to++ = escape;
+        }
+    }
+    *to++ = '"';
+    out.resize(static_cast<size_t>(to - out.data()));
+}
+
+// The values as the library's dump(1) writes them, strings through AppendString; values of
+// other kinds than the store's own are left to the library.
+std::string Serialize(const nlohmann::json& values) {
+    if (!values.is_object() || values.empty() ||
+        std::any_of(values.begin(), values.end(),
+                    [](const nlohmann::json& v) { return v.is_structured(); })) {
+        return values.dump(1);
+    }
+    std::string out = "{\n";
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        out += ' ';
+        out += nlohmann::json(it.key()).dump();
+        out += ": ";
+        if (it->is_string()) {
+            AppendString(out, *it);
+        } else {
+            out += it->dump();
+        }
+        out += std::next(it) == values.end() ? "\n" : ",\n";
+    }
+    out += '}';
+    return out;
+}
+
+std::string Write(const std::string& file, const nlohmann::json& values) {
+    std::string error;
+    if (AtomicFile::Write(file, Serialize(values), error)) {
+        return {};
+    }
+    return error.empty() ? std::string("the write failed") : error;
+}
+
+// Writing the file takes a few milliseconds even when it is small (it is synced to the disk)
+// and far more once it holds large values such as the SDK's configuration backup, so the
+// frame flush writes a copy of the values in the background. Writes land in the order they
+// were made: a new one starts only once the last one is in. A write takes milliseconds; while
+// writes fail, and once one has been under way for as long as the first retry waits, its
+// outcome is waited for, so that retries keep to their times.
+void FlushAtFrameEnd() {
+    auto& s = State();
+    Collect(s.failures > 0 || Time::GameTimeDouble() + 1e-6 >= s.writingSince + FirstRetrySeconds);
+    // The tolerance absorbs the rounding of a clock summed from 1/60 s steps.
+    const bool retryDue = s.failures == 0 || Time::GameTimeDouble() + 1e-6 >= s.retryAt;
+    if (s.writing.valid() || !s.dirty || s.file.empty() || !retryDue) {
+        return;
+    }
+    s.dirty = false;
+    s.writingSince = Time::GameTimeDouble();
+    s.writing = std::async(std::launch::async,
+                           [file = s.file, values = s.values] { return Write(file, values); });
+}
+
 void Changed() {
     auto& s = State();
     s.dirty = true;
     if (!s.flushRegistered) {
         s.flushRegistered = true;
-        FrameLoop::AddStage(FrameStage::EndOfFrame, [] {
-            // A disk that refuses the write is not asked again every frame.
-            // The tolerance absorbs the rounding of a clock summed from 1/60 s steps.
-            if (State().failures == 0 || Time::GameTimeDouble() + 1e-6 >= State().retryAt) {
-                Prefs::Save();
-            }
-        });
+        FrameLoop::AddStage(FrameStage::EndOfFrame, [] { FlushAtFrameEnd(); });
     }
 }
 
@@ -97,35 +241,24 @@ void Prefs::DeleteAll() {
     Changed();
 }
 bool Prefs::Dirty() {
+    Collect(true);
     return State().dirty;
 }
 
 void Prefs::Save() {
     auto& s = State();
+    // A write under way lands first, so that it cannot overwrite this newer one.
+    Collect(true);
     if (!s.dirty || s.file.empty()) {
         return;
     }
-    std::string error;
-    if (AtomicFile::Write(s.file, s.values.dump(1), error)) {
-        s.dirty = false;
-        if (s.failures > 0) {
-            Log::Info("Preferences saved after " + std::to_string(s.failures) + " failed attempts");
-        }
-        s.failures = 0;
-        return;
-    }
-    // One line per streak of failures, however long it lasts.
-    if (s.failures == 0) {
-        Log::Error("Preferences not saved: " + error);
-    }
-    const double wait =
-        std::min(LongestRetrySeconds, FirstRetrySeconds * std::pow(2.0, s.failures));
-    ++s.failures;
-    s.retryAt = Time::GameTimeDouble() + wait;
+    s.dirty = false;
+    Report(Write(s.file, s.values), Time::GameTimeDouble());
 }
 
 void Prefs::UseFile(const std::string& path) {
     auto& s = State();
+    Collect(true);
     s.file = path;
     s.values = nlohmann::json::object();
     s.dirty = false;
@@ -147,6 +280,7 @@ void Prefs::UseFile(const std::string& path) {
 
 void Prefs::UseMemory() {
     auto& s = State();
+    Collect(true);
     s.file.clear();
     s.values = nlohmann::json::object();
     s.dirty = false;

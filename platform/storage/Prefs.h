@@ -1,7 +1,8 @@
 // The key-value preference store (integers, strings, bools). Backed by <data-dir>/prefs.json,
-// written atomically at the end of every frame that changed it and on Save(); without a
-// file (tests) it lives in memory only. A write that fails is logged once per streak of
-// failures and retried by the frame flush after 1 s, 2 s, 4 s ... up to a minute.
+// written atomically in the background after every frame that changed it, and at once on
+// Save(); without a file (tests) it lives in memory only. A write that fails is logged once
+// per streak of failures and retried by the frame flush after 1 s, 2 s, 4 s ... up to a
+// minute.
 #pragma once
 
 #include <string>
@@ -19,7 +20,8 @@ public:
     static bool HasKey(const std::string& key);
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
-    // Writes the file now when something changed, even while the frame flush waits to retry.
+    // Writes the file now when something changed, even while the frame flush waits to retry;
+    // a background write under way lands first.
     static void Save();
 
     // Loads and from then on writes this file. A file that does not parse is kept aside as
@@ -27,6 +29,7 @@ public:
     static void UseFile(const std::string& path);
     // Forgets the file and every value (tests).
     static void UseMemory();
+    // Whether some change has not reached the file; waits for a background write under way.
     static bool Dirty();
 };
 

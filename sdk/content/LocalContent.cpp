@@ -1,9 +1,14 @@
 #include "sdk/content/LocalContent.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <utility>
 
+#include "platform/engine/ProcessState.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/DataDir.h"
 #include "sdk/CorvelSettings.h"
@@ -16,7 +21,44 @@ namespace {
 
 using Utils::Logger;
 
+// Saves asked for so far in this process: assets read ahead before the latest save are out
+// of date.
+std::uint64_t savesAsked = 0;
+
+// The store read ahead: filled on the worker, taken on the main loop.
+struct ReadAheadSlot {
+    std::string Path;
+    std::uint64_t SavesAsked = 0;
+    std::mutex Mutex;
+    std::optional<LocalContent::Loaded> Loaded;  // guarded by Mutex
+};
+
+std::shared_ptr<ReadAheadSlot>& ReadAheadState() {
+    static std::shared_ptr<ReadAheadSlot> slot;
+    return slot;
+}
+
+[[maybe_unused]] const bool stateRegistered = Engine::ProcessState::Register(
+    Engine::StateScope::Sdk, "Sdk.LocalContent", [] { ReadAheadState().reset(); });
+
 }  // namespace
+
+void LocalContent::ReadAhead() {
+    auto slot = std::make_shared<ReadAheadSlot>();
+    slot->Path = Engine::DataDir::File(CorvelSettings::LocalAssetsFileName);
+    slot->SavesAsked = savesAsked;
+    ReadAheadState() = slot;
+    // Jobs run in the order they were started, so every save asked for before has reached
+    // the file when this one reads it.
+    Utils::BackgroundWork::Run<bool>(
+        [slot] {
+            Loaded loaded = Load(slot->Path);
+            std::lock_guard lock(slot->Mutex);
+            slot->Loaded = std::move(loaded);
+            return true;
+        },
+        [](bool) {});
+}
 
 LocalContent::LocalContent() : _path(Engine::DataDir::File(CorvelSettings::LocalAssetsFileName)) {
     LoadLocalFiles();
@@ -29,6 +71,10 @@ LocalContent::LocalContent() : _path(Engine::DataDir::File(CorvelSettings::Local
         Logger::Info("Asset target url: " + asset.TargetUrl);
         Logger::Info("Asset show limit: " + std::to_string(asset.ShowLimit));
     }
+}
+
+bool LocalContent::ReadAheadWaiting() {
+    return ReadAheadState() != nullptr;
 }
 
 void LocalContent::SaveAsset(const ContentAsset& asset) {
@@ -86,6 +132,7 @@ void LocalContent::UpdateAssetsExistance(
 }
 
 void LocalContent::Save() {
+    ++savesAsked;
     // Encoding and writing the whole store takes longer than a frame once it holds large
     // files, so it is done in the background from a copy of the list; saves run one after
     // another in the order asked for, so the file ends with the latest list. Written beside
@@ -108,31 +155,56 @@ void LocalContent::Save() {
 }
 
 void LocalContent::LoadLocalFiles() {
-    // A store of this process may still be on its way to the file.
-    Utils::BackgroundWork::FinishWork();
+    std::optional<Loaded> loaded;
+    if (auto slot = std::exchange(ReadAheadState(), nullptr);
+        slot && slot->Path == _path && slot->SavesAsked == savesAsked) {
+        std::unique_lock lock(slot->Mutex);
+        if (!slot->Loaded) {
+            // Started before the configuration was asked for, it is done long before; should
+            // it not be, waiting for it takes no longer than reading the file here.
+            lock.unlock();
+            Utils::BackgroundWork::FinishWork();
+            lock.lock();
+        }
+        loaded = std::move(slot->Loaded);
+    }
+    if (!loaded) {
+        // A store of this process may still be on its way to the file.
+        Utils::BackgroundWork::FinishWork();
+        loaded = Load(_path);
+    }
+    Logger::Write(loaded->Lines);
+    _assets = std::move(loaded->Assets);
+}
+
+LocalContent::Loaded LocalContent::Load(const std::string& path) {
+    Loaded loaded;
+    Logger::Deferred lines;
     std::error_code ec;
-    if (!std::filesystem::exists(_path, ec)) {
-        return;
+    if (std::filesystem::exists(path, ec)) {
+        std::string bytes;
+        std::string error;
+        if (!Engine::AtomicFile::Read(path, bytes)) {
+            Logger::Error("Couldn't deserialize local content: cannot read " + path);
+        } else {
+            switch (ContentStoreFormat::Decode(bytes, loaded.Assets, error)) {
+                case ContentStoreFormat::DecodeResult::Decoded:
+                    Logger::Info("Loaded " + std::to_string(loaded.Assets.size()) +
+                                 " assets from " + path);
+                    break;
+                case ContentStoreFormat::DecodeResult::NotAnAssetList:
+                    loaded.Assets.clear();
+                    Logger::Error("Couldn't load assets from " + path);
+                    break;
+                case ContentStoreFormat::DecodeResult::Undecodable:
+                    loaded.Assets.clear();
+                    Logger::Error("Couldn't deserialize local content: " + error);
+                    break;
+            }
+        }
     }
-    std::string bytes;
-    if (!Engine::AtomicFile::Read(_path, bytes)) {
-        Logger::Error("Couldn't deserialize local content: cannot read " + _path);
-        return;
-    }
-    std::vector<ContentAsset> assets;
-    std::string error;
-    switch (ContentStoreFormat::Decode(bytes, assets, error)) {
-        case ContentStoreFormat::DecodeResult::Decoded:
-            _assets = std::move(assets);
-            Logger::Info("Loaded " + std::to_string(_assets.size()) + " assets from " + _path);
-            break;
-        case ContentStoreFormat::DecodeResult::NotAnAssetList:
-            Logger::Error("Couldn't load assets from " + _path);
-            break;
-        case ContentStoreFormat::DecodeResult::Undecodable:
-            Logger::Error("Couldn't deserialize local content: " + error);
-            break;
-    }
+    loaded.Lines = lines.Take();
+    return loaded;
 }
 
 }  // namespace corvel::Content

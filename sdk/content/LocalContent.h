@@ -1,5 +1,6 @@
 // The promotional assets stored on the device, kept in one file ("CorvelData.dat" in the
-// persistent data folder) that is rewritten whole, in the background, on every change.
+// persistent data folder) that is rewritten whole, in the background, on every change, and
+// that may be read ahead in the background as well.
 #pragma once
 
 #include <optional>
@@ -8,6 +9,7 @@
 
 #include "sdk/config/Configuration.h"
 #include "sdk/content/ContentAsset.h"
+#include "sdk/utils/Logger.h"
 
 namespace corvel::Content {
 
@@ -16,6 +18,13 @@ public:
     // Loads the store file, logging every stored asset. A file that does not hold an asset
     // list is reported and leaves the store empty; the next save replaces it.
     LocalContent();
+
+    // Starts reading and decoding the store file in the background: a store of large files
+    // takes longer than a frame to read, and a store built later takes the assets read
+    // ahead, as long as nothing has been saved since, instead of reading the file itself.
+    static void ReadAhead();
+    // Whether assets read ahead wait for a store to take them.
+    static bool ReadAheadWaiting();
 
     // In the order the assets were first stored.
     const std::vector<ContentAsset>& Assets() const { return _assets; }
@@ -31,9 +40,16 @@ public:
     // saves, whether or not anything was dropped.
     void UpdateAssetsExistance(const std::optional<std::vector<Config::ContentEntry>>& content);
 
+    // What reading the store file came to, with the lines it logs.
+    struct Loaded {
+        std::vector<ContentAsset> Assets;
+        std::vector<Utils::Logger::Line> Lines;
+    };
+
 private:
     void Save();
     void LoadLocalFiles();
+    static Loaded Load(const std::string& path);
 
     std::vector<ContentAsset> _assets;
     std::string _path;

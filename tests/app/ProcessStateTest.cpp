@@ -44,6 +44,7 @@
 #include "sdk/ads/CorvelAdsManager.h"
 #include "sdk/ads/networks/applovin/AdsNetworkApplovinMaxSdk.h"
 #include "sdk/config/ConfigurationDownloader.h"
+#include "sdk/content/LocalContent.h"
 #include "sdk/nativemessages/NativeMessagesEvents.h"
 #include "sdk/utils/BackgroundWork.h"
 #include "services/analytics/AnalyticsController.h"
@@ -222,6 +223,8 @@ std::vector<Owner> Owners(const std::filesystem::path& own) {
                      corvel::Ads::Networks::ApplovinMaxSdk::AdsNetworkApplovinMaxSdk>());
          },
          [] { return corvel::Ads::CorvelAdsManager::IdMap().empty(); }},
+        {"Sdk.LocalContent", [] { corvel::Content::LocalContent::ReadAhead(); },
+         [] { return !corvel::Content::LocalContent::ReadAheadWaiting(); }},
         {"Sdk.NativeMessagesEvents",
          [] { NativeMessages::NativeMessagesEvents::OnDialogPopUpButtonPressed.Add([](int) {}); },
          [] {

@@ -3,6 +3,7 @@
 // backup configuration, and nothing that came from outside is taken for good.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -51,6 +52,19 @@ protected:
     // How long the last launch took in real time.
     std::chrono::steady_clock::duration lastLaunch{};
 
+    // A launch of twenty seconds against `root` with frame statistics; its log, and its most
+    // expensive frame in milliseconds.
+    double WorstFrameOfLaunch(const std::string& root, std::vector<std::string>& log) {
+        const auto stats = Work() / "stats.json";
+        std::filesystem::remove(DataDir() / "log.txt");
+        const ProcessResult run =
+            RunGame({"--seconds", "20", "--cdn", root, "--stats", stats.string()});
+        EXPECT_EQ(0, run.ExitCode) << run.Stderr;
+        log = Log();
+        const Json summary = ReadJson(stats);
+        return summary.is_object() ? summary["maxMs"].get<double>() : 1e9;
+    }
+
     Testing::TestServer server;
 };
 
@@ -68,8 +82,12 @@ TEST_F(NetworkFaults, EveryFaultOfTheHostLeavesTheGameRunningAndTheSdkOnItsBacku
         const std::string url =
             host.Url(fault, ShippedConfig(), "/" + fault + "/" + AppKey + "/config.json");
         // A host that is silent for a few seconds and then answers is slow, not failed: its
-        // silence is shorter than the stall window.
+        // silence is shorter than the stall window, and its document is taken.
         if (fault == "time-out") {
+            const auto log = Launch(root);
+            EXPECT_THAT(log, Not(Contains(SdkInfo + "Couldn't download config file, trying to "
+                                                    "reach a backup")));
+            EXPECT_THAT(log, Contains(SdkInfo + "successfully initialized"));
             continue;
         }
         // A trickle of a byte a second would hold the configuration for half an hour; it has
@@ -109,6 +127,103 @@ TEST_F(NetworkFaults, ConfigurationThatDoesNotParseNeverReplacesTheBackup) {
     const std::string offline = gone.Root();
     gone.Stop();
     EXPECT_THAT(Launch(offline), Contains(SdkInfo + "successfully initialized"));
+}
+
+// A configuration on the host `root` of about `bytes` (its metadata padded out), listing one
+// promotional picture of `fileBytes` at promo/banner.png, which the host serves as well.
+void ServeDownloads(Testing::TestServer& server, const std::string& root, size_t bytes,
+                    size_t fileBytes) {
+    Json config = Json::parse(ShippedConfig());
+    config["content"] = Json::array({{{"name", "banner"},
+                                      {"type", "image"},
+                                      {"file", "promo/banner.png"},
+                                      {"validto", "0"},
+                                      {"limit", "0"},
+                                      {"url", "https://lugora.example.com"},
+                                      {"metats", "1"},
+                                      {"filets", "1"}}});
+    // Entries of one size, so that the document grows by the same with each.
+    const auto entry = [](size_t i) {
+        return Json{{"key", "padding_" + std::to_string(100000 + i)},
+                    {"value", std::string(40, 'v')}};
+    };
+    const size_t entryBytes = entry(0).dump().size() + 1;  // with its comma
+    const size_t unpadded = config.dump().size();
+    for (size_t i = 0; unpadded + (i + 1) * entryBytes <= bytes; ++i) {
+        config["meta"].push_back(entry(i));
+    }
+    server.Serve(root + "/" + AppKey + "/config.json", config.dump());
+    server.Serve(root + "/promo/banner.png", std::string(fileBytes, 'b'), 200, 0, "image/png");
+}
+
+// The largest configuration and file the SDK takes, and a body far too large, are read,
+// parsed, stored and refused away from the frames. Unoptimized and sanitized builds make
+// every frame slower, the first one most, so the bound is what the downloads add: no launch
+// with them has a frame 50 ms dearer than the dearest frame of the same launches with a
+// small configuration and file. An optimized build is held to 50 ms outright as well.
+TEST_F(NetworkFaults, TheLargestDownloadsAndAnOversizedOneAddLessThan50MsToAnyFrame) {
+    constexpr double BoundMs = 50.0;
+#if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
+    constexpr bool optimized = true;
+#else
+    constexpr bool optimized = false;
+#endif
+    ServeDownloads(server, "/small", ShippedConfig().size(), 1000);
+    const size_t largestConfig =
+        ReadJson(ShippedContent / "settings.json")["corvel"]["maxConfigBytes"].get<size_t>();
+    const size_t largestFile =
+        ReadJson(ShippedContent / "settings.json")["corvel"]["maxAssetBytes"].get<size_t>();
+    ServeDownloads(server, "/large", largestConfig - 64, largestFile);
+    Testing::FaultyHost host(server, ShippedConfig());
+    host.Url("oversized", ShippedConfig(), "/oversized/" + AppKey + "/config.json");
+
+    // A frame is also long when the machine gives the program no time (tests run side by
+    // side): that comes and goes from launch to launch, while what the downloads cost comes
+    // back in every one. So each kind of launch counts with its best of a few rounds.
+    constexpr double Unmeasured = 1e9;
+    double plain = Unmeasured;      // a first and a second launch on small downloads
+    double first = Unmeasured;      // a first launch on the largest: downloads and stores
+    double second = Unmeasured;     // a second one: reads what was stored
+    double oversized = Unmeasured;  // a far too large configuration, with the large backup
+    const auto withinBound = [&](double worstMs) {
+        return worstMs < plain + BoundMs && (!optimized || worstMs < BoundMs);
+    };
+    std::vector<std::string> log;
+    for (int round = 0; round < 3; ++round) {
+        std::filesystem::remove_all(DataDir());
+        double plainRound = 0.0;
+        for (int launch = 0; launch < 2; ++launch) {
+            plainRound = std::max(plainRound, WorstFrameOfLaunch(server.Url("/small"), log));
+            ASSERT_THAT(log, Contains(SdkInfo + "successfully initialized"));
+        }
+        plain = std::min(plain, plainRound);
+
+        std::filesystem::remove_all(DataDir());
+        first = std::min(first, WorstFrameOfLaunch(server.Url("/large"), log));
+        ASSERT_THAT(log, Contains(SdkInfo + "successfully initialized"));
+        ASSERT_THAT(log,
+                    Contains(SdkInfo + "Downloaded " + std::to_string(largestFile) + " bytes"));
+        second = std::min(second, WorstFrameOfLaunch(server.Url("/large"), log));
+        ASSERT_THAT(log, Contains(SdkInfo + "successfully initialized"));
+        ASSERT_THAT(log, Contains(SdkInfo + "Asset bytes count: " + std::to_string(largestFile)));
+        // Refused as it shows, while the backup of the largest size and the store are read.
+        oversized = std::min(oversized, WorstFrameOfLaunch(server.Url("/oversized"), log));
+        ASSERT_THAT(log, Contains(SdkError +
+                                  "error occurred while downloading: the response is larger "
+                                  "than " +
+                                  std::to_string(largestConfig) + " bytes"));
+        ASSERT_THAT(log, Contains(SdkInfo + "successfully initialized"));
+        if (withinBound(first) && withinBound(second) && withinBound(oversized)) {
+            break;
+        }
+    }
+    for (const auto& [launch, worstMs] : {std::pair{"first launch", first},
+                                          {"second launch", second},
+                                          {"oversized configuration", oversized}}) {
+        EXPECT_TRUE(withinBound(worstMs))
+            << launch << ": " << worstMs << " ms; the dearest frame of a plain launch: " << plain
+            << " ms";
+    }
 }
 
 // 100 KB of 0x7F crashed every launch until the file was deleted.

@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
-"""Writes every bag's open sprite, its inside mask and the sprite's pivot settings.
+"""Writes every bag's open sprite, its inside mask and the sprite's pivot settings; for the bags
+drawn here from scratch (the travel trunk, the hat box) also the closed lid, the dividers and,
+for the trunk, the outline tool's source with the dividers where the art puts them.
 
 An open bag is drawn as seen from above: the lid hinged open behind the case, the case with its
 rim, zip and lining, the handle on its front edge and a soft shadow on the ground. The case keeps
@@ -95,7 +97,7 @@ def open_case(name, canvas, case, lining_spec, colours):
     cw, ch = canvas
     w, h, r = case
     inset, lining_r = lining_spec
-    shell, dark, light, lining, edge = colours
+    _, dark, light, lining, edge = colours
     lid_h = round(h * 0.34)
     top = lid_h  # the case's top edge on the new canvas, less EDGE
     x0, y0 = EDGE, top + EDGE
@@ -203,7 +205,7 @@ def rivets(xs, y, brass):
 def trunk_case():
     w, h, r = TRUNK["case"]
     inset, lining_r = TRUNK["lining"]
-    shell, dark, light, lining, edge = TRUNK["colours"]
+    shell, dark, _, lining, edge = TRUNK["colours"]
     brass = TRUNK["brass"]
     leather, leather_dark = TRUNK["leather"]
     lid_h = round(h * 0.34)
@@ -267,7 +269,7 @@ def trunk_inside(canvas, origin):
 def trunk_lid():
     """The closed trunk: the same shell, two leather straps over it, brass corners and lock."""
     w, h, r = TRUNK["case"]
-    shell, dark, light, _, _ = TRUNK["colours"]
+    _, dark, light, _, _ = TRUNK["colours"]
     brass = TRUNK["brass"]
     leather, leather_dark = TRUNK["leather"]
     x0 = y0 = EDGE

@@ -115,6 +115,11 @@ def double_decker(w, x=122, y=132):
 def colosseum(w, left=54, right=186, base=170):
     stone, stone_dark = "#F1BE78", "#B67A38"
     tiers = (base - 22, base - 44, base - 66, base - 82)  # tops of the three arcades and the attic
+    mid, half = (left + right) / 2, (right - left) / 2
+
+    def sag(x):
+        # The oval seen from a little above: its rings dip towards the middle of the front.
+        return 7 * (1 - ((x - mid) / half) ** 2)
 
     def top(x):
         # The outer wall stands whole on the left and has fallen away in steps on the right.
@@ -124,26 +129,26 @@ def colosseum(w, left=54, right=186, base=170):
             return tiers[2]
         return tiers[1]
 
-    steps = [left, left + (right - left) * 0.62, left + (right - left) * 0.8, right]
-    outline = [(left, base), (left, tiers[3])]
-    for a, b in zip(steps, steps[1:]):
-        outline += [(a, top(a + 0.1)), (b, top(a + 0.1))]
-    outline += [(right, base)]
+    xs = [left + (right - left) * i / 44 for i in range(45)]
+    outline = [(left, base + sag(left))]
+    for x0, x1 in zip(xs, xs[1:]):
+        outline += [(x0, top((x0 + x1) / 2) + sag(x0)), (x1, top((x0 + x1) / 2) + sag(x1))]
+    outline += [(x, base + sag(x)) for x in reversed(xs)]
     parts = [poly(outline, **ink(stone, stone_dark, w))]
     for i, tier_top in enumerate(tiers[:3]):
         bottom = base if i == 0 else tiers[i - 1]
-        parts.append(el("rect", x=left, y=bottom - 2, width=right - left, height=3,
-                        fill=stone_dark, fill_opacity=0.55))
+        band = [(x, bottom - 2 + sag(x)) for x in xs] + [(x, bottom + 1 + sag(x)) for x in reversed(xs)]
+        parts.append(poly(band, fill=stone_dark, fill_opacity=0.55))
         x = left + 6
         while x + 10 <= right - 4:
             if top(x + 5) <= tier_top:
-                parts.append(el("rect", x=x, y=tier_top + 5, width=10, height=bottom - tier_top - 8,
-                                rx=5, fill=stone_dark, fill_opacity=0.8))
+                parts.append(el("rect", x=x, y=tier_top + 5 + sag(x + 5), width=10,
+                                height=bottom - tier_top - 8, rx=5, fill=stone_dark, fill_opacity=0.8))
             x += 15
     x = left + 9
-    while x + 6 <= steps[1]:
-        parts.append(el("rect", x=x, y=tiers[3] + 5, width=6, height=6, rx=1.5, fill=stone_dark,
-                        fill_opacity=0.6))
+    while x + 6 <= left + (right - left) * 0.62:
+        parts.append(el("rect", x=x, y=tiers[3] + 5 + sag(x + 3), width=6, height=6, rx=1.5,
+                        fill=stone_dark, fill_opacity=0.6))
         x += 15
     return "\n".join(parts)
 

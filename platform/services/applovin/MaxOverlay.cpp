@@ -75,7 +75,8 @@ Button* CloseButton(GameObject* parent, Vector2 anchor) {
     rect.SetAnchorMin(anchor);
     rect.SetAnchorMax(anchor);
     rect.SetPivot({1.0f, 1.0f});
-    rect.SetAnchoredPosition({-40.0f, -40.0f});
+    // Low enough to stay clear of a tall phone's notch, where a tap would not reach it.
+    rect.SetAnchoredPosition({-40.0f, -170.0f});
     rect.SetSizeDelta({260.0f, 130.0f});
     auto* image = object->AddComponent<Image>();
     image->Color = Accent;

@@ -32,19 +32,39 @@ protected:
                 {"type": "PolygonCollider2D", "Points": [[-1.5, -1], [1.5, -1], [1.5, 1], [-1.5, 1]]},
                 {"type": "Bag", "_polygonCollider2D": {"ref": "Left", "component": "PolygonCollider2D"}}],
              "children": [{"name": "Divider", "transform": {"position": [0.3, 0, 0]}, "components": [
-                {"type": "PolygonCollider2D", "Points": [[-0.05, -1], [0.05, -1], [0.05, 1], [-0.05, 1]]}]}]},
-            {"name": "Right", "transform": {"position": [3.5, 0, 0]}, "components": [
-                {"type": "PolygonCollider2D", "Points": [[-1.5, -1], [1.5, -1], [1.5, 1], [-1.5, 1]]},
-                {"type": "Bag", "_polygonCollider2D": {"ref": "Right", "component": "PolygonCollider2D"}}]}
+                {"type": "PolygonCollider2D", "Points": [[-0.05, -1], [0.05, -1], [0.05, 1], [-0.05, 1]]}]}]}
         ]})"),
                                                        "board.json", error))
             << error;
-        for (Bag* bag : Engine::Scene::Active().FindObjectsOfType<Bag>()) {
-            _bags.emplace_back(bag);
+        _bags.emplace_back(Engine::Scene::Active().FindObjectsOfType<Bag>().front());
+        _right = MakeRightBag();
+        _bags.push_back(_right);
+        for (auto* collider :
+             Engine::Scene::Active().FindObjectsOfType<Engine::PolygonCollider2D>()) {
+            if (collider->GetGameObject()->Name() == "Divider") {
+                _divider = collider;
+            }
         }
         for (int i = 0; i < 5; ++i) {
             _items.push_back(MakeItem(i));
         }
+    }
+
+    Bag* MakeRightBag() {
+        std::string error;
+        EXPECT_TRUE(Engine::SceneLoader::LoadSceneJson(Engine::Json::parse(R"({"objects": [
+            {"name": "Right", "transform": {"position": [3.5, 0, 0]}, "components": [
+                {"type": "PolygonCollider2D", "Points": [[-1.5, -1], [1.5, -1], [1.5, 1], [-1.5, 1]]},
+                {"type": "Bag", "_polygonCollider2D": {"ref": "Right", "component": "PolygonCollider2D"}}]}
+        ]})"),
+                                                       "bag.json", error))
+            << error;
+        for (Bag* bag : Engine::Scene::Active().FindObjectsOfType<Bag>()) {
+            if (bag->GetGameObject()->Name() == "Right") {
+                return bag;
+            }
+        }
+        return nullptr;
     }
 
     WorldItem* MakeItem(int i) {
@@ -80,6 +100,9 @@ protected:
     ItemStates Plain(const WorldItem& item) const {
         const PolygonShape2D shape(Shape(*item.Collider()));
         for (const Engine::Ref<Bag>& bag : _bags) {
+            if (!bag || !bag->Collider()) {
+                continue;
+            }
             const PolygonShape2D bagShape(Shape(*bag->Collider()));
             if (shape.IsShapeFullyInside(bagShape)) {
                 int overlaps = 0;
@@ -99,19 +122,29 @@ protected:
     }
 
     std::vector<Engine::Ref<Bag>> _bags;
+    Engine::Ref<Bag> _right;  // the second bag, in the list or not
+    Engine::PolygonCollider2D* _divider = nullptr;
     std::vector<WorldItem*> _items;
     int _made = 0;
 };
 
 }  // namespace
 
+// Whole-board and one-item answers alike, after every kind of change a board sees: drags
+// (often of one item many times over, as while the player holds it), turns, a bag nudged or
+// turned with the divider it carries, the divider alone, items put on a bag and taken off,
+// outlines of items and bags edited, items and bags destroyed and new ones made, the bag list
+// cut short, the item list reordered, and re-tests with nothing changed.
 TEST_F(PlacementReuse, KeptAnswersAreTheFreshOnesOnARandomlyChangingBoard) {
     std::mt19937 rng(99);
     std::uniform_real_distribution<float> x(-2.0f, 5.5f), y(-1.5f, 1.5f), turn(0.0f, 360.0f),
         nudge(-0.05f, 0.05f);
-    std::uniform_int_distribution<int> action(0, 11), which(0, 4);
+    std::uniform_int_distribution<int> action(0, 19), which(0, 4);
+    std::vector<Placement> placements;
+    std::vector<Engine::PolygonCollider2D*> overlaps;
+    WorldItem* held = _items[0];
     int good = 0, bad = 0;
-    for (int step = 0; step < 3000; ++step) {
+    for (int step = 0; step < 6000; ++step) {
         WorldItem*& item = _items[static_cast<size_t>(which(rng))];
         switch (action(rng)) {
             case 0:  // a small drag step, as between two re-tests
@@ -122,39 +155,108 @@ TEST_F(PlacementReuse, KeptAnswersAreTheFreshOnesOnARandomlyChangingBoard) {
                 item->GetTransform().SetEulerZ(turn(rng));
                 break;
             case 2:
-                _bags[1]->GetTransform().SetPosition({3.5f + nudge(rng), nudge(rng), 0.0f});
+                if (_right) {
+                    _right->GetTransform().SetPosition({3.5f + nudge(rng), nudge(rng), 0.0f});
+                }
                 break;
-            case 3: {
-                std::vector<Engine::Vector2> points = item->Collider()->Points();
-                points[0].x *= 0.9f;
-                item->Collider()->SetPoints(points);
+            case 3: {  // the outline grows or shrinks, nothing moves
+                const float size = 0.42f + nudge(rng) * 3.5f;
+                item->Collider()->SetPoints({{-size, -0.2f}, {size, -0.25f}, {0.05f, size}});
                 break;
             }
             case 4: {  // a new item, maybe where the old one's memory was
+                const bool wasHeld = item == held;
                 Engine::DestroyImmediate(item->GetGameObject());
                 item = MakeItem(which(rng));
                 item->GetTransform().SetPosition({x(rng), y(rng), 0.0f});
+                held = wasHeld ? item : held;
                 break;
             }
             case 5:  // the left bag turns, and its divider with it
                 _bags[0]->GetTransform().SetEulerZ(nudge(rng) * 40.0f);
                 break;
             case 6:  // an item rides on the right bag (moved with it by case 2), or leaves it
-                item->GetTransform().SetParent(
-                    item->GetTransform().Parent() ? nullptr : &_bags[1]->GetTransform());
+                if (_right) {
+                    item->GetTransform().SetParent(
+                        item->GetTransform().Parent() ? nullptr : &_right->GetTransform());
+                }
                 break;
-            default:
-                item->GetTransform().SetPosition({x(rng), y(rng), 0.0f});
+            case 7:  // the divider alone moves: only the overlap tests can tell
+                _divider->GetTransform().SetLocalPosition({0.3f + nudge(rng) * 10.0f, 0.0f, 0.0f});
+                break;
+            case 8: {  // a bag's outline grows or shrinks
+                Engine::PolygonCollider2D* outline = _bags[0]->Collider();
+                std::vector<Engine::Vector2> points = outline->Points();
+                points[1].x = 1.5f + nudge(rng) * 4.0f;
+                outline->SetPoints(points);
+                break;
+            }
+            case 9:  // the right bag is destroyed (its riders step off first), then made again
+                if (_right) {
+                    for (WorldItem* each : _items) {
+                        each->GetTransform().SetParent(nullptr);
+                    }
+                    Engine::DestroyImmediate(_right->GetGameObject());
+                } else {
+                    _right = MakeRightBag();
+                    if (_bags.size() == 2) {
+                        _bags[1] = _right;
+                    }
+                }
+                break;
+            case 10:  // the bag list loses its last bag, or gets it back
+                if (_bags.size() == 2) {
+                    _bags.pop_back();
+                } else {
+                    _bags.push_back(_right);
+                }
+                break;
+            case 11:
+                std::swap(_items[0], _items[static_cast<size_t>(which(rng))]);
+                break;
+            case 12:  // nothing changes between two re-tests
+                break;
+            default:  // the held item is dragged on
+                held->GetTransform().SetPosition(held->GetTransform().Position() +
+                                                 Engine::Vector3(nudge(rng), nudge(rng), 0.0f) *
+                                                     4.0f);
                 break;
         }
-        for (const WorldItem* each : _items) {
-            const ItemStates kept = EvaluatePlacement(*each, _bags).State;
-            ASSERT_EQ(kept, Plain(*each)) << "step " << step;
-            good += kept == ItemStates::Good;
-            bad += kept == ItemStates::Bad;
+        std::vector<Engine::Ref<WorldItem>> refs(_items.begin(), _items.end());
+        EvaluatePlacements(refs, _bags, overlaps, placements);
+        ASSERT_EQ(placements.size(), _items.size());
+        for (size_t i = 0; i < _items.size(); ++i) {
+            const ItemStates plain = Plain(*_items[i]);
+            ASSERT_EQ(placements[i].State, plain) << "step " << step << ", item " << i;
+            ASSERT_EQ(EvaluatePlacement(*_items[i], _bags).State, plain) << "step " << step;
+            good += plain == ItemStates::Good;
+            bad += plain == ItemStates::Bad;
         }
     }
     // The board did pass through every kind of answer.
-    EXPECT_GT(good, 1000);
-    EXPECT_GT(bad, 1000);
+    EXPECT_GT(good, 2000);
+    EXPECT_GT(bad, 2000);
+}
+
+// The bag that holds an item is the one in the list now, and a destroyed item reads Normal.
+TEST_F(PlacementReuse, KeptAnswersNameTheBagAndSkipDestroyedItems) {
+    std::vector<Placement> placements;
+    std::vector<Engine::PolygonCollider2D*> overlaps;
+    _items[0]->GetTransform().SetPosition({3.0f, 0.5f, 0.0f});
+    _items[1]->GetTransform().SetPosition({-1.0f, -0.5f, 0.0f});
+    for (size_t i = 2; i < _items.size(); ++i) {
+        _items[i]->GetTransform().SetPosition({10.0f, 10.0f * static_cast<float>(i), 0.0f});
+    }
+    std::vector<Engine::Ref<WorldItem>> refs(_items.begin(), _items.end());
+    for (int round = 0; round < 2; ++round) {  // worked out, then kept
+        EvaluatePlacements(refs, _bags, overlaps, placements);
+        EXPECT_EQ(placements[0].State, ItemStates::Good);
+        EXPECT_EQ(placements[0].HoldingBag, _bags[1].Get());
+        EXPECT_EQ(placements[1].HoldingBag, _bags[0].Get());
+    }
+    Engine::DestroyImmediate(_items[0]->GetGameObject());
+    EvaluatePlacements(refs, _bags, overlaps, placements);
+    EXPECT_EQ(placements[0].State, ItemStates::Normal);
+    EXPECT_EQ(placements[0].HoldingBag, nullptr);
+    EXPECT_EQ(placements[1].HoldingBag, _bags[0].Get());
 }

@@ -3,6 +3,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -42,8 +44,8 @@ TEST_F(PrefsFile, ValuesRoundTripThroughTheFileFlushedAtTheEndOfTheFrame) {
     Prefs::SetBool("MuteMusic", true);
     EXPECT_FALSE(std::filesystem::exists(file));
     FrameLoop::RunFrame();
+    EXPECT_FALSE(Prefs::Dirty());  // the frame's write, in the background, has landed
     EXPECT_TRUE(std::filesystem::exists(file));
-    EXPECT_FALSE(Prefs::Dirty());
 
     Prefs::UseFile(file);
     EXPECT_EQ(Prefs::GetInt("CurrentLevelIndex"), 7);
@@ -99,6 +101,7 @@ TEST_F(PrefsFile, AFailingWriteIsLoggedOncePerStreakAndRetriedAtGrowingIntervals
     std::filesystem::remove_all(folder);
     Prefs::SetInt("CurrentLevelIndex", 5);
     FrameLoop::RunFrame();
+    EXPECT_TRUE(Prefs::Dirty());  // the frame's write has failed and waits for its retry
     EXPECT_EQ(log.Count("Preferences not saved: cannot create " + path +
                         ".tmp: No such file or directory"),
               2u);
@@ -136,4 +139,34 @@ TEST_F(PrefsFile, ACorruptFileIsSetAsideAndPlayStartsFresh) {
     Prefs::Save();
     Prefs::UseFile(file);
     EXPECT_EQ(Prefs::GetInt("CurrentLevelIndex"), 1);
+}
+
+// The file is written as the JSON library writes it, long plain-ASCII strings included, which
+// take a faster way.
+TEST_F(PrefsFile, TheFileIsTheLibrarysOwnTextForEveryKindOfValue) {
+    std::mt19937 random(20261224);
+    nlohmann::json expected = nlohmann::json::object();
+    Prefs::UseFile(file);
+    for (int i = 0; i < 40; ++i) {
+        std::string text(random() % 300, ' ');
+        for (char& c : text) {
+            c = static_cast<char>(random() % 0x80);  // control characters, quotes, backslashes
+        }
+        const std::string key = "key \"" + std::to_string(i) + "\"\n";
+        Prefs::SetString(key, text);
+        expected[key] = text;
+    }
+    Prefs::SetString("non-ascii", "caf\xc3\xa9 \xe2\x80\x99 \x7f");
+    expected["non-ascii"] = "caf\xc3\xa9 \xe2\x80\x99 \x7f";
+    Prefs::SetString("empty", "");
+    expected["empty"] = "";
+    Prefs::SetInt("CurrentLevelIndex", -12);
+    expected["CurrentLevelIndex"] = -12;
+    Prefs::SetBool("MuteMusic", false);
+    expected["MuteMusic"] = false;
+    Prefs::Save();
+
+    std::string text;
+    ASSERT_TRUE(AtomicFile::Read(file, text));
+    EXPECT_EQ(expected.dump(1), text);
 }

@@ -10,6 +10,8 @@
 
 #include "sdk/Corvel.h"
 #include "sdk/CorvelDataDownloader.h"
+#include "sdk/content/LocalContent.h"
+#include "sdk/utils/BackgroundWork.h"
 #include "tests/sdk/content/ContentFixture.h"
 
 namespace {
@@ -322,3 +324,26 @@ TEST_F(ContentStore, BeforeStartUpThereAreNoAssetsAndNoPromotion) {
 }
 
 }  // namespace
+
+// The store is read in the background while the configuration is on its way; the store that
+// start-up builds takes what was read, but never once a save has come in between.
+TEST_F(ContentStore, StoreReadAheadIsTakenOnceAndNeverAfterASave) {
+    using corvel::Content::LocalContent;
+    server.Serve("/promo/a.png", "image a");
+    Launch(WithContent("[" + Entry("a", "image", "promo/a.png") + "]"));
+
+    LocalContent::ReadAhead();
+    corvel::Utils::BackgroundWork::FinishWork();
+    std::filesystem::remove(StorePath());  // behind the reader's back: it has read already
+    log.Clear();
+    const LocalContent readAhead;
+    EXPECT_EQ((Strings{"a"}), Ids(readAhead.Assets()));
+    EXPECT_TRUE(log.Contains(Prefixed("Loaded 1 assets from " + StorePath())));
+    EXPECT_TRUE(log.Contains(Prefixed("Asset id: a")));
+    EXPECT_TRUE(Ids(LocalContent().Assets()).empty()) << "the assets read ahead went twice";
+
+    LocalContent writer;
+    LocalContent::ReadAhead();  // reads the store before the save below reaches it
+    writer.SaveAsset(ContentAsset{"b", ContentType::Video});
+    EXPECT_EQ((Strings{"b"}), Ids(LocalContent().Assets()));
+}

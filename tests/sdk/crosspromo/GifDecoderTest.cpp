@@ -350,9 +350,11 @@ std::vector<unsigned char> CodeBlock(const std::vector<std::pair<int, int>>& cod
 
 // A 2 x 1 screen of four colours and one frame whose pixel data is given.
 std::vector<unsigned char> WithData(int minimumBits, const std::vector<unsigned char>& data) {
-    std::vector<unsigned char> bytes{'G', 'I', 'F', '8', '7', 'a', 2, 0, 1, 0, 0x81, 0, 0};
-    bytes.insert(bytes.end(), Four.begin(), Four.end());
-    bytes.insert(bytes.end(), {0x2C, 0, 0, 0, 0, 2, 0, 1, 0, 0});
+    std::vector<unsigned char> bytes = {
+        'G',  'I', 'F', '8', '7', 'a', 2, 0, 1,   0,   0x81, 0,   0,  // screen 2 x 1, four colours
+        255,  0,   0,   0,   255, 0,   0, 0, 255, 255, 255,  255,     // the colours of Four
+        0x2C, 0,   0,   0,   0,   2,   0, 1, 0,   0,                  // the frame, 2 x 1
+    };
     bytes.push_back(static_cast<unsigned char>(minimumBits));
     bytes.insert(bytes.end(), data.begin(), data.end());
     bytes.push_back(0x3B);

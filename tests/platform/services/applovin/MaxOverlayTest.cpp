@@ -3,6 +3,8 @@
 #include <string>
 
 #include "platform/render/Button.h"
+#include "platform/render/Canvas.h"
+#include "platform/render/RectTransform.h"
 #include "platform/render/Text.h"
 #include "platform/services/applovin/MaxCrossPromo.h"
 #include "platform/services/applovin/MaxOverlay.h"
@@ -63,6 +65,23 @@ TEST_F(MaxOverlayTest, ShownAdCoversTheScreenUntilItsCloseButton) {
     Frames(2);
     EXPECT_FALSE(Shows("Ad"));
     EXPECT_FALSE(rewarded);
+}
+
+// On a phone with a notch (1170 x 2532, about the top 141 pixels) the ad's close button lies
+// below it, where a finger can reach it.
+TEST_F(MaxOverlayTest, TheAdsCloseButtonKeepsClearOfATallPhonesNotch) {
+    Screen::SetSize(1170, 2532);
+    MaxSdk::LoadInterstitial(Unit);
+    ASSERT_TRUE(FrameLoop::RunUntil([] { return MaxSdk::IsInterstitialReady(Unit); }, 120));
+    MaxSdk::ShowInterstitial(Unit);
+    Frames(2);
+    ASSERT_TRUE(Shows("Ad/Close"));
+    Canvas::ForceUpdateCanvases();
+    Vector3 corners[4];
+    Part("Ad/Close")->GetComponent<RectTransform>()->GetWorldCorners(corners);
+    for (const Vector3& corner : corners) {
+        EXPECT_LE(corner.y, 2532.0f - 141.0f);
+    }
 }
 
 TEST_F(MaxOverlayTest, BannerMediumRectangleAndDebuggerFollowTheService) {
