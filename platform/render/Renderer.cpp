@@ -350,6 +350,57 @@ void Renderer::SetClip(const ClipRect& clip, int height) {
     }
 }
 
+bool Renderer::MapOnto(const DrawList& list, const DrawCommand& command, const Placement& place,
+                       const Texture& texture, SoftwareCompositor::Part& part) {
+    // The quad is the parallelogram p0 + a e1 + b e2 (a, b in 0..1) with texture coordinates
+    // uv0 + a (uv1 - uv0) + b (uv3 - uv0): inverted, a target point gives its source point.
+    const auto vertices = list.VerticesOf(command);
+    const SDL_FPoint* p = place.Corners;
+    const float e1x = p[1].x - p[0].x, e1y = p[1].y - p[0].y;
+    const float e2x = p[3].x - p[0].x, e2y = p[3].y - p[0].y;
+    const float det = e1x * e2y - e1y * e2x;
+    if (std::abs(det) < 1e-6f) {
+        return false;
+    }
+    const float ax = e2y / det, ay = -e2x / det;  // a = ax (x - p0.x) + ay (y - p0.y)
+    const float bx = -e1y / det, by = e1x / det;  // b likewise
+    auto row = [&](float* out, float size, float uv0, float uv1, float uv3) {
+        const float da = (uv1 - uv0) * size, db = (uv3 - uv0) * size;
+        out[1] = da * ax + db * bx;
+        out[2] = da * ay + db * by;
+        out[0] = uv0 * size - out[1] * p[0].x - out[2] * p[0].y;
+    };
+    const float width = static_cast<float>(texture.Width);
+    const float height = static_cast<float>(texture.Height);
+    row(part.U, width, vertices[0].Uv.x, vertices[1].Uv.x, vertices[3].Uv.x);
+    row(part.V, height, vertices[0].Uv.y, vertices[1].Uv.y, vertices[3].Uv.y);
+    // What the quad shows of the texture, in its pixels.
+    float u0 = 1.0f, u1 = 0.0f, v0 = 1.0f, v1 = 0.0f;
+    for (int i = 0; i < 4; ++i) {
+        u0 = std::min(u0, vertices[i].Uv.x);
+        u1 = std::max(u1, vertices[i].Uv.x);
+        v0 = std::min(v0, vertices[i].Uv.y);
+        v1 = std::max(v1, vertices[i].Uv.y);
+    }
+    const int sx = static_cast<int>(std::lround(std::max(u0, 0.0f) * width));
+    const int sy = static_cast<int>(std::lround(std::max(v0, 0.0f) * height));
+    part.MappedArea = {
+        sx, sy, std::max(1, static_cast<int>(std::lround(std::min(u1, 1.0f) * width)) - sx),
+        std::max(1, static_cast<int>(std::lround(std::min(v1, 1.0f) * height)) - sy)};
+    part.Mapped = true;
+    float left = p[0].x, right = p[0].x, top = p[0].y, bottom = p[0].y;
+    for (int i = 1; i < 4; ++i) {
+        left = std::min(left, p[i].x);
+        right = std::max(right, p[i].x);
+        top = std::min(top, p[i].y);
+        bottom = std::max(bottom, p[i].y);
+    }
+    const int x0 = static_cast<int>(std::floor(left)), y0 = static_cast<int>(std::floor(top));
+    part.To = {x0, y0, static_cast<int>(std::ceil(right)) - x0,
+               static_cast<int>(std::ceil(bottom)) - y0};
+    return part.To.w > 0 && part.To.h > 0;
+}
+
 bool Renderer::Compose(const DrawList& list) {
     std::vector<SoftwareCompositor::Part> parts;
     parts.reserve(list.Commands().size());
@@ -363,29 +414,47 @@ bool Renderer::Compose(const DrawList& list) {
             return false;
         }
         const Placement place = Place(list, command);
-        if (!place.Rectangular) {
+        if (place.Width < 0.01f || place.Height < 0.01f) {
             continue;  // degenerate: nothing to draw
         }
-        if (!place.Upright) {
-            return false;
-        }
         part.To = place.Snapped;
-        if (command.Texture.Type != DrawTexture::Kind::None) {
+        if (command.Texture.Type == DrawTexture::Kind::None) {
+            if (!place.Upright) {
+                return false;
+            }
+        } else {
             Texture* texture = Fetch(command.Texture);
             if (texture == nullptr) {
                 continue;
             }
             const SDL_Rect source = SourceRect(place, *texture);
-            if (std::abs(place.Snapped.w - source.w) > 2 ||
-                std::abs(place.Snapped.h - source.h) > 2 || source.x + source.w > texture->Width ||
-                source.y + source.h > texture->Height) {
-                return false;  // stretched: the renderer filters it
+            if (source.x + source.w > texture->Width || source.y + source.h > texture->Height) {
+                return false;
             }
             part.Source = texture->Pixels.get();
             part.From = {source.x, source.y};
-            part.To.w = source.w;
-            part.To.h = source.h;
             part.Opaque = texture->Opaque;
+            if (place.Upright && place.Rectangular && std::abs(place.Snapped.w - source.w) <= 2 &&
+                std::abs(place.Snapped.h - source.h) <= 2) {
+                // A raster made for this size is copied pixel for pixel.
+                part.To.w = source.w;
+                part.To.h = source.h;
+            } else if (place.Upright && place.Rectangular) {
+                // Stretched onto the whole-pixel rectangle, as the renderer's copy does.
+                if (place.Snapped.w <= 0 || place.Snapped.h <= 0) {
+                    continue;
+                }
+                const float across = static_cast<float>(source.w) / place.Snapped.w;
+                const float down = static_cast<float>(source.h) / place.Snapped.h;
+                part.Mapped = true;
+                part.MappedArea = source;
+                part.U[0] = source.x - across * place.Snapped.x;
+                part.U[1] = across;
+                part.V[0] = source.y - down * place.Snapped.y;
+                part.V[2] = down;
+            } else if (!MapOnto(list, command, place, *texture, part)) {
+                continue;
+            }
         }
         part.Clipped = command.Clip.Enabled;
         part.Clip = ClipRectOf(command.Clip, list.Height());

@@ -4,8 +4,8 @@
 // alpha. A sprite whose size is changing is drawn from a raster of it at a near scale when
 // there is one; rasters wanted soon can be made ahead on a background thread. Rectangles go through
 // the renderer's copy (turned and flipped as needed), other shapes through its triangle geometry;
-// on an image in memory, frames made only of upright pixel-for-pixel copies and plain rectangles
-// are composed straight into it.
+// on an image in memory, frames made only of copies (upright pixel for pixel, or stretched and
+// turned) and upright plain rectangles are composed straight into it.
 #pragma once
 
 #include <SDL.h>
@@ -18,6 +18,7 @@
 #include "platform/media/SdlHandles.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/RasterWorker.h"
+#include "platform/render/SoftwareCompositor.h"
 
 namespace Engine {
 
@@ -92,6 +93,10 @@ private:
     static SDL_Rect SourceRect(const Placement& place, const Texture& texture);
     static SDL_Rect ClipRectOf(const ClipRect& clip, int height);
     bool Compose(const DrawList& list);
+    // Makes `part` a copy of what the command's quad shows of `texture`, mapped onto the
+    // quad; false when the quad covers no pixel.
+    static bool MapOnto(const DrawList& list, const DrawCommand& command, const Placement& place,
+                        const Texture& texture, SoftwareCompositor::Part& part);
     void DrawOne(const DrawList& list, const DrawCommand& command);
     void SetClip(const ClipRect& clip, int height);
     void DrawGeometry(SDL_Texture* texture, const DrawList& list, const DrawCommand& command,

@@ -82,8 +82,12 @@ TEST_F(NetworkFaults, EveryFaultOfTheHostLeavesTheGameRunningAndTheSdkOnItsBacku
         const std::string url =
             host.Url(fault, ShippedConfig(), "/" + fault + "/" + AppKey + "/config.json");
         // A host that is silent for a few seconds and then answers is slow, not failed: its
-        // silence is shorter than the stall window.
+        // silence is shorter than the stall window, and its document is taken.
         if (fault == "time-out") {
+            const auto log = Launch(root);
+            EXPECT_THAT(log, Not(Contains(SdkInfo + "Couldn't download config file, trying to "
+                                                    "reach a backup")));
+            EXPECT_THAT(log, Contains(SdkInfo + "successfully initialized"));
             continue;
         }
         // A trickle of a byte a second would hold the configuration for half an hour; it has

@@ -42,7 +42,7 @@ public:
 
     // Records keep positions to this many decimals; every place is tested as stored.
     static constexpr double PositionScale = 10000.0;
-    static constexpr int DefaultAttempts = 200;
+    static constexpr int DefaultAttempts = 100;
     // How often an attempt that leaves items out takes some out again to make room.
     static constexpr int RepairRounds = 40;
     // Angles other than quarter turns tried per attempt for an item free to take any.

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "platform/render/RectMask2D.h"
 #include "platform/render/Text.h"
 #include "tests/platform/render/RenderFixture.h"
@@ -61,7 +64,7 @@ TEST_F(RenderFixture, SoftwareRenderingLayersTintsAndTurnsSprites) {
         list.Build(200, 200);
         renderer.Draw(list);
     }
-    EXPECT_FALSE(renderer.LastFrameComposed()) << "a turning sprite needs the software renderer";
+    EXPECT_TRUE(renderer.LastFrameComposed()) << "a turning sprite is composed as well";
     SurfacePtr moving = renderer.ReadPixels(error);
     ASSERT_TRUE(moving) << error;
     EXPECT_TRUE(ColorNear(PixelAt(moving.get(), 100 + 25, 25), Green, 0.1f));
@@ -155,4 +158,57 @@ TEST_F(RenderFixture, TextDrawsInsideItsRectangleAtTheScreensPixelSize) {
     }
     EXPECT_GT(dark, 500);
     EXPECT_EQ(outside, 0);
+}
+
+// A sprite growing in, or turning, is drawn from a raster at a near scale, stretched and
+// turned: composed into the image, it looks as the software renderer's copy does.
+TEST_F(RenderFixture, GrowingAndTurningSpritesAreComposedLikeTheRenderersCopies) {
+    Screen::SetSize(200, 200);
+    MakeCamera(1.0f)->GetComponent<Camera>()->BackgroundColor = White;
+    MakeSprite("Bag", "red", {-0.3f, 0.0f, 0.0f}, -2);
+    SpriteRenderer* growing = MakeSprite("Growing", "frame", {0.2f, 0.1f, 0.0f}, 0);
+    growing->Color = {0.2f, 0.4f, 1.0f, 0.8f};
+    std::string error;
+    auto composedTarget = OffscreenTarget::Create(200, 200, error);
+    auto blittedTarget = OffscreenTarget::Create(200, 200, error);
+    ASSERT_TRUE(composedTarget && blittedTarget) << error;
+    Renderer composing(composedTarget->Renderer(), composedTarget->Surface());
+    Renderer blitting(blittedTarget->Renderer(), nullptr);
+    DrawList list;
+    for (int frame = 0; frame < 16; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        const float scale = 0.35f + 0.045f * static_cast<float>(frame);
+        growing->GetTransform().SetLocalScale({scale, scale, 1.0f});
+        // Grows upright first, then turns as a bag does when it lands.
+        growing->GetTransform().SetEulerZ(frame < 8 ? 0.0f : 3.0f * static_cast<float>(frame - 7));
+        list.Build(200, 200);
+        composing.Draw(list);
+        blitting.Draw(list);
+        EXPECT_TRUE(composing.LastFrameComposed());
+        SurfacePtr composed = composing.ReadPixels(error);
+        SurfacePtr blitted = blitting.ReadPixels(error);
+        ASSERT_TRUE(composed && blitted) << error;
+        // Upright, the filters round apart by a step or two at most. Turned, the renderer's
+        // copy loses up to a pixel or two of the outline (it turns a scratch image and rounds
+        // where it lands): every pixel must then match one of the other picture's within two
+        // pixels of it. Anything more is a fault.
+        const bool turned = frame >= 8;
+        const int reach = turned ? 2 : 0;
+        int apart = 0;
+        for (int y = 0; y < 200; ++y) {
+            for (int x = 0; x < 200; ++x) {
+                const Color a = PixelAt(composed.get(), x, y);
+                bool near = false;
+                for (int dy = -reach; dy <= reach && !near; ++dy) {
+                    for (int dx = -reach; dx <= reach && !near; ++dx) {
+                        const int bx = std::clamp(x + dx, 0, 199), by = std::clamp(y + dy, 0, 199);
+                        near = ColorNear(a, PixelAt(blitted.get(), bx, by), 0.3f);
+                    }
+                }
+                apart += !near;
+            }
+        }
+        EXPECT_LT(apart, 40) << "pixels of 40000 that differ";
+    }
+    EXPECT_GT(composing.TextureCount(), 0u);
 }
