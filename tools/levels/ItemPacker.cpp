@@ -71,10 +71,12 @@ std::vector<float> Stops(float wallLow, float wallHigh, float low, float high, f
 
 }  // namespace
 
-ItemPacker::ItemPacker(std::vector<PlacedBag> bags, float gridStep, float clearance)
+ItemPacker::ItemPacker(std::vector<PlacedBag> bags, float gridStep, float clearance,
+                       int oddAngleLimit)
     : _bags(std::move(bags)),
       _gridStep(gridStep > 0.0f ? gridStep : 0.125f),
-      _clearance(std::max(clearance, MinimumClearance)) {}
+      _clearance(std::max(clearance, MinimumClearance)),
+      _oddAngleLimit(oddAngleLimit) {}
 
 double ItemPacker::RecordValue(float value) {
     return std::round(static_cast<double>(value) * PositionScale) / PositionScale;
@@ -368,13 +370,29 @@ bool ItemPacker::Pack(const std::vector<Request>& requests, int seed, std::vecto
             const float size = byLength ? std::max(box.width, box.height) : candidate.Area;
             candidate.SortKey = size * Engine::Random::Range(1.0f - shuffle, 1.0f + shuffle);
             candidate.Angles = request.Angles;
-            if (candidate.Angles.empty()) {
-                candidate.Angles = {0.0f, 90.0f, 180.0f, 270.0f};
-                for (int k = 0; k < FreeAngleChoices; ++k) {
-                    candidate.Angles.push_back(static_cast<float>(Engine::Random::Range(0, 360)));
-                }
-            }
             candidates.push_back(std::move(candidate));
+        }
+        // Items free to take any angle lie at odd whole-degree angles drawn per attempt; when
+        // their number is limited, the attempt draws which ones and the rest take quarter turns.
+        std::vector<Candidate*> free;
+        for (Candidate& candidate : candidates) {
+            if (candidate.Angles.empty()) {
+                free.push_back(&candidate);
+            }
+        }
+        for (size_t k = free.size(); k > 1; --k) {
+            std::swap(free[k - 1],
+                      free[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(k)))]);
+        }
+        for (size_t k = 0; k < free.size(); ++k) {
+            if (_oddAngleLimit >= 0 && k >= static_cast<size_t>(_oddAngleLimit)) {
+                free[k]->Angles = {0.0f, 90.0f, 180.0f, 270.0f};
+                continue;
+            }
+            for (int choice = 0; choice < FreeAngleChoices; ++choice) {
+                free[k]->Angles.push_back(static_cast<float>(90 * Engine::Random::Range(0, 4) +
+                                                             Engine::Random::Range(1, 90)));
+            }
         }
         std::stable_sort(
             candidates.begin(), candidates.end(),

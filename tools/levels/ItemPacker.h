@@ -2,11 +2,12 @@
 // at a time, larger ones first, each to the lowest free place it reaches: candidate places
 // along the bag's walls, along the edges of the items already packed and on a grid, the first
 // free one slid down and sideways until it rests against its neighbours. Every rotation the
-// item may take is tried and the one that rests lowest wins. The exact test of a place is the
-// board's own (fully inside the bag, overlapping nothing, with a clearance kept free around
-// the item), so the game always accepts the packed solution. An attempt that leaves items out
-// is tried again with another order, another corner to pack towards and other free angles,
-// all drawn from the attempt's seed.
+// item may take is tried and the one that rests lowest and snuggest wins. The exact test of a
+// place is the board's own (fully inside the bag, overlapping nothing, with a clearance kept
+// free around the item), so the game always accepts the packed solution. When items are left
+// out, a few packed ones are taken out again and everything repacked; an attempt that still
+// leaves items out is tried again with another order, another corner to pack towards and
+// other free angles, all drawn from the attempt's seed.
 #pragma once
 
 #include <map>
@@ -25,8 +26,8 @@ public:
     struct Request {
         std::string Name;                      // for messages
         std::vector<Engine::Vector2> Outline;  // the item template's outline, local
-        // Rotations to choose from; empty: free, the quarter turns and a few whole-degree
-        // angles drawn per attempt.
+        // Rotations to choose from; empty: free, a few odd whole-degree angles drawn per
+        // attempt (or the quarter turns, for items beyond the packer's odd-angle limit).
         std::vector<float> Angles;
         int Bag = -1;                          // the bag it must go into; -1: any
         std::optional<Engine::Vector2> Place;  // fixed place in that bag's local space
@@ -46,7 +47,7 @@ public:
     // How often an attempt that leaves items out takes some out again to make room.
     static constexpr int RepairRounds = 40;
     // Angles other than quarter turns tried per attempt for an item free to take any.
-    static constexpr int FreeAngleChoices = 8;
+    static constexpr int FreeAngleChoices = 12;
     // The smallest clearance the packer keeps, whatever a plan asks. A dropped item lands
     // exactly where the finger lets go (nothing snaps), so the player needs this much play on
     // each side of a solution place: at the widest view levels use (camera size 12, 24 units
@@ -55,8 +56,10 @@ public:
     static constexpr float MinimumClearance = 0.02f;
 
     // `bags[0]` is the main bag, whose local space the hint places use. A clearance below
-    // MinimumClearance is raised to it.
-    ItemPacker(std::vector<PlacedBag> bags, float gridStep, float clearance);
+    // MinimumClearance is raised to it. Of the requests free to take any angle, at most
+    // `oddAngleLimit` lie at other than a quarter turn (all of them when it is negative).
+    ItemPacker(std::vector<PlacedBag> bags, float gridStep, float clearance,
+               int oddAngleLimit = -1);
 
     // Places every request (fixed ones where they say, the others by the packing), or returns
     // false with `error` naming what does not fit. Attempt k draws from seed + k * SeedStep;
@@ -65,8 +68,6 @@ public:
     bool Pack(const std::vector<Request>& requests, int seed, std::vector<Placement>& out,
               std::string& error, int attempts = DefaultAttempts, int* packedSeed = nullptr) const;
     static constexpr int SeedStep = 7919;
-
-    float Clearance() const { return _clearance; }
 
     // A coordinate as a record keeps it: rounded to a multiple of 1 / PositionScale.
     static double RecordValue(float value);
@@ -127,6 +128,7 @@ private:
     std::vector<PlacedBag> _bags;
     float _gridStep;
     float _clearance;
+    int _oddAngleLimit;
 };
 
 }  // namespace Tools::Levels

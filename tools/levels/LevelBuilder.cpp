@@ -188,7 +188,7 @@ bool LevelBuilder::BuildLevel(const LevelPlan& plan, OrderedJson& record, std::s
         requests.push_back(std::move(request));
     }
     std::vector<ItemPacker::Placement> places;
-    if (!ItemPacker(bags, plan.GridStep, plan.Clearance)
+    if (!ItemPacker(bags, plan.GridStep, plan.Clearance, plan.OddAngles.value_or(-1))
              .Pack(requests, plan.Seed, places, error, plan.Attempts, packedSeed)) {
         error = name + ": " + error;
         return false;

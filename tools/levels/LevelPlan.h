@@ -68,6 +68,9 @@ struct LevelPlan {
         CameraOrthographicSize;  // the smallest size that frames everything when absent
     std::vector<BagPlan> Bags;   // the main bag first
     RotationChoice Rotations = RotationChoice::None;
+    // With Free rotations, how many items lie at odd angles (the others at quarter turns);
+    // every free item when absent.
+    std::optional<int> OddAngles;
     float GridStep = 0.1f;    // spacing of the places the packer tries
     float Clearance = 0.03f;  // free space the packer keeps around packed items
     int Attempts =
@@ -90,6 +93,7 @@ struct LevelPlan {
         v.Field("CameraOrthographicSize", CameraOrthographicSize);
         v.Field("Bags", Bags);
         v.Field("Rotations", Rotations);
+        v.Field("OddAngles", OddAngles);
         v.Field("GridStep", GridStep);
         v.Field("Clearance", Clearance);
         v.Field("Attempts", Attempts);

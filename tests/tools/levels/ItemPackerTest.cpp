@@ -108,6 +108,24 @@ TEST_F(Packer, PacksAHighFillWithQuarterTurns) {
         << error;
 }
 
+// Items free to take any angle lie at odd angles, all of them or as many as the limit allows
+// (the others at quarter turns).
+TEST_F(Packer, FreeItemsLieAtOddAnglesUpToTheLimit) {
+    const std::vector<PlacedBag> bags = {Bag("Box", {0.0f, 0.0f})};
+    const std::vector<ItemPacker::Request> requests = {Item("Bar", {}), Item("Bar", {}),
+                                                       Item("Tile", {}), Item("Tile", {})};
+    for (const auto& [limit, odd] : {std::pair{-1, 4}, {2, 2}, {0, 0}}) {
+        std::vector<ItemPacker::Placement> places;
+        std::string error;
+        ASSERT_TRUE(ItemPacker(bags, 0.1f, 0.03f, limit).Pack(requests, 5, places, error)) << error;
+        int oddCount = 0;
+        for (const ItemPacker::Placement& place : places) {
+            oddCount += std::fmod(place.Angle, 90.0f) != 0.0f;
+        }
+        EXPECT_EQ(oddCount, odd) << "limit " << limit;
+    }
+}
+
 // Random sets of items, some of them not boxes, packed into plain and divided bags at random
 // rotations: whatever the packer returns is a level the game counts as solved and the
 // validator passes; a set it cannot pack is reported as such and nothing else.

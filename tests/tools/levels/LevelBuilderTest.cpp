@@ -196,7 +196,7 @@ TEST_F(Builder, ReportsFillOddAnglesAndTheTargetsALevelMisses) {
                                          "camera 5, fill 19 %, odd angles 0/3"));
     EXPECT_THAT(log, ::testing::Contains(::testing::AllOf(
                          ::testing::HasSubstr("Levels/Level_01.json"),
-                         ::testing::HasSubstr("fill 15 %, odd angles 1/5, aim 20 %"),
+                         ::testing::HasSubstr("fill 15 %, odd angles 5/5, aim 20 %"),
                          ::testing::EndsWith("; off target: aim, fill, items (fill 3 points "
                                              "below the world's 18-100 %)"))));
     // The whole world was built, so its curve follows: 19 % then 15 % is no breather.
