@@ -19,10 +19,10 @@ enum class BagRelation : uint8_t { Inside, Crossing, Apart };
 // collider, and used again while the colliders' revisions (which change whenever an outline
 // or anything that places it changes, and are never reused) still match. On top of that each
 // item keeps its answer against the whole bag list, valid while the list stands as it was:
-// the bags are looked at once after something moved, died or had its outline edited, not
-// once per item, so a board where only the dragged item moved costs one revision check per
-// item. The overlap test with the other colliders is asked afresh every time: any of them
-// may have moved.
+// the bags are looked at again only after something that carries one moved, or something
+// died or had its outline edited. (The whole-board re-test below goes further and skips the
+// items that the one moved transform does not carry.) The overlap test with the other
+// colliders is asked afresh every time: any of them may have moved.
 class PlacementMemory {
 public:
     struct Answer {

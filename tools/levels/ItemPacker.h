@@ -69,8 +69,6 @@ public:
               std::string& error, int attempts = DefaultAttempts, int* packedSeed = nullptr) const;
     static constexpr int SeedStep = 7919;
 
-    float Clearance() const { return _clearance; }
-
     // A coordinate as a record keeps it: rounded to a multiple of 1 / PositionScale.
     static double RecordValue(float value);
     // A world point moved to the nearest place that a record can hold.
