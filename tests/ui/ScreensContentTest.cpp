@@ -404,7 +404,8 @@ std::string ShapeName(const ::testing::TestParamInfo<ScreenShape>& info) {
 }  // namespace
 
 // Everything that shows at once during play, at the end of a level and while last-minute items
-// are announced: at rest, no piece covers another that shows with it, and each lies on screen.
+// are announced: at rest, no piece covers another that shows with it, and each lies in the safe
+// area.
 TEST_P(GameplayLayout, PiecesThatShowTogetherNeverOverlap) {
     main->Show("Gameplay");
     const std::string gameplay = "MasterCanvas/Gameplay/";
@@ -443,15 +444,12 @@ TEST_P(GameplayLayout, PiecesThatShowTogetherNeverOverlap) {
             << pair.A << " covers " << pair.B;
     }
 
-    const Engine::Rect screenRect{0, 0, static_cast<float>(screen.first),
-                                  static_cast<float>(screen.second)};
     for (const char* piece : {"HomeButton", "LevelLabel", "RestartButton", "HintButton", "DustBin",
                               "PopupMessage/Window", "LevelCompleted", "ProgressBar",
                               "ContinueButton", "LastMinuteItems/Banner/Panel"}) {
         const Engine::Rect rect = OnScreen(gameplay + piece);
-        EXPECT_TRUE(rect.x >= 0 && rect.y >= 0 && rect.xMax() <= screenRect.xMax() &&
-                    rect.yMax() <= screenRect.yMax())
-            << piece << " leaves the screen";
+        EXPECT_TRUE(Inside(rect, SafeArea()))
+            << piece << " " << Describe(rect) << " leaves the safe area";
     }
 }
 
