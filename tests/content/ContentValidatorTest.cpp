@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <functional>
 #include <numeric>
-#include <set>
 
 #include "gameplay/board/PolygonCollider2DUtils.h"
 #include "gameplay/levels/Level.h"
@@ -144,6 +143,58 @@ TEST_F(ShippedContent, TheFirstWorldTeachesAndThenUsesEveryLevelFeature) {
     EXPECT_GT(itemsIn(10, 20, true), itemsIn(0, 10, true));
 }
 
+// The destinations after the first build on it: every helper it taught stays (no tutorial
+// levels, the dust bin in every level), no item set comes twice in a world, the finale holds
+// the most items of its world and each world asks for more items per level than the one before.
+TEST_F(ShippedContent, LaterWorldsKeepEveryHelperAndAskForMore) {
+    std::vector<const World*> worlds;
+    std::string error;
+    for (const World* world = nullptr;
+         (world = Engine::Records::Load<World>(
+              "Levels/World_" + std::to_string(worlds.size()) + ".json", error)) != nullptr;) {
+        worlds.push_back(world);
+    }
+    ASSERT_GE(worlds.size(), 2u) << error;
+    auto itemsOf = [](const Level& level) {
+        std::vector<std::string> items;
+        for (const auto* list : {&level.ItemsToSpawn, &level.LastMinuteItems}) {
+            for (const auto& item : *list) {
+                items.push_back(item.Item.Path);
+            }
+        }
+        std::sort(items.begin(), items.end());
+        return items;
+    };
+    double previousMean = 0.0;
+    for (size_t w = 0; w < worlds.size(); ++w) {
+        const World& world = *worlds[w];
+        ASSERT_FALSE(world.Levels.empty());
+        std::vector<std::vector<std::string>> sets;
+        size_t most = 0, total = 0;
+        for (const auto& ref : world.Levels) {
+            ASSERT_NE(ref.Record, nullptr) << ref.Path;
+            const Level& level = *ref.Record;
+            if (w > 0) {
+                EXPECT_FALSE(level.ShowTutorial) << ref.Path;
+                EXPECT_FALSE(level.DustBinDisabled) << ref.Path << ": the dust bin was taught";
+                EXPECT_EQ(std::count(sets.begin(), sets.end(), itemsOf(level)), 0)
+                    << ref.Path << " repeats the item set of an earlier level of its world";
+            }
+            sets.push_back(itemsOf(level));
+            most = std::max(most, sets.back().size());
+            total += sets.back().size();
+        }
+        const double mean = static_cast<double>(total) / static_cast<double>(sets.size());
+        if (w > 0) {
+            EXPECT_EQ(sets.back().size(), most)
+                << "the finale of world " << w << " is not its peak";
+            EXPECT_GT(mean, previousMean)
+                << "world " << w << " asks for no more than the one before";
+        }
+        previousMean = mean;
+    }
+}
+
 // The records are what the committed plans build, so the levels can always be rebuilt (after
 // an item's outline changes, say) without losing what was tuned in a plan.
 TEST_F(ShippedContent, LevelRecordsAreWhatTheirPlanBuilds) {
@@ -155,9 +206,9 @@ TEST_F(ShippedContent, LevelRecordsAreWhatTheirPlanBuilds) {
             plans.push_back(entry.path());
         }
     }
+    std::sort(plans.begin(), plans.end());
     ASSERT_FALSE(plans.empty());
     for (const std::filesystem::path& path : plans) {
-        SCOPED_TRACE(path.filename().string());
         WorldPlan plan;
         std::string error;
         ASSERT_TRUE(WorldPlan::Load(path.string(), plan, error)) << error;
@@ -173,15 +224,14 @@ TEST_F(ShippedContent, LevelRecordsAreWhatTheirPlanBuilds) {
         }
         std::string world;
         ASSERT_TRUE(Engine::Content::ReadText(plan.File, world)) << plan.File;
-        EXPECT_EQ(LevelBuilder::Format(LevelBuilder::BuildWorld(plan)), world);
+        EXPECT_EQ(LevelBuilder::Format(LevelBuilder::BuildWorld(plan)), world) << plan.File;
     }
 }
 
-// Past the first world the curve goes on: every later world is fuller than the first, keeps
-// the dust bin the first world taught, gives each level its own set of items, lets the
-// player breathe (a level ten points emptier than the one before) at least every fifth level,
-// and ends on its fullest, busiest level.
-TEST_F(ShippedContent, LaterWorldsRiseAndKeepWhatTheFirstTaught) {
+// Past the first world the fill curve goes on: every later world is fuller than the first,
+// lets the player breathe (a level ten points emptier than the one before) at least every
+// fifth level, and ends on its fullest level.
+TEST_F(ShippedContent, LaterWorldsBreatheAndEndOnTheirFullestLevel) {
     std::string error;
     std::vector<const World*> worlds = Engine::Records::LoadAll<World>("Levels", error);
     ASSERT_TRUE(error.empty()) << error;
@@ -193,25 +243,9 @@ TEST_F(ShippedContent, LaterWorldsRiseAndKeepWhatTheFirstTaught) {
     for (const World* world : worlds) {
         SCOPED_TRACE(world->WorldNameLocalizationKey);
         std::vector<float> fills;
-        std::vector<size_t> items;
-        std::set<std::multiset<std::string>> sets;
         for (const auto& ref : world->Levels) {
-            ASSERT_NE(ref.Record, nullptr);
-            const Level& level = *ref.Record;
-            fills.push_back(FillOf(level));
-            items.push_back(level.ItemsToSpawn.size() + level.LastMinuteItems.size());
-            if (world->WorldIndex == 0) {
-                continue;
-            }
-            EXPECT_FALSE(level.DustBinDisabled) << ref.Path;
-            EXPECT_FALSE(level.ShowTutorial) << ref.Path;
-            std::multiset<std::string> kinds;
-            for (const auto* list : {&level.ItemsToSpawn, &level.LastMinuteItems}) {
-                for (const auto& entry : *list) {
-                    kinds.insert(entry.Item.Path);
-                }
-            }
-            EXPECT_TRUE(sets.insert(kinds).second) << ref.Path << " repeats an earlier item set";
+            ASSERT_NE(ref.Record, nullptr) << ref.Path;
+            fills.push_back(FillOf(*ref.Record));
         }
         ASSERT_FALSE(fills.empty());
         const float meanFill =
@@ -222,7 +256,6 @@ TEST_F(ShippedContent, LaterWorldsRiseAndKeepWhatTheFirstTaught) {
         }
         EXPECT_GT(meanFill, firstMeanFill);
         EXPECT_GE(fills.back() + 0.005f, *std::max_element(fills.begin(), fills.end()));
-        EXPECT_EQ(items.back(), *std::max_element(items.begin(), items.end()));
         size_t climb = 0;
         for (size_t i = 1; i < fills.size(); ++i) {
             climb = fills[i] <= fills[i - 1] - BreatherDrop ? 0 : climb + 1;
