@@ -36,9 +36,11 @@ function(lugora_link_whole target)
     endforeach()
 endfunction()
 
-# lugora_test(name SOURCES a.cpp b.cpp LIBS lib1 lib2 [TIMEOUT seconds])
+# lugora_test(name SOURCES a.cpp b.cpp LIBS lib1 lib2 [TIMEOUT seconds] [LIST_AT_TEST_TIME])
+# LIST_AT_TEST_TIME lists the tests when ctest runs rather than after the build, for tests
+# made from the content (one per world, say), which changes without a rebuild.
 function(lugora_test name)
-    cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "LIST_AT_TEST_TIME" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     lugora_compile_options(${name})
     lugora_link_whole(${name} ${ARG_LIBS})
@@ -53,7 +55,12 @@ function(lugora_test name)
     # Scratch files go to a folder of the build's own, so that two builds testing at the same
     # time on one machine never clear each other's fixtures.
     file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/test-tmp)
+    set(discovery)
+    if(ARG_LIST_AT_TEST_TIME)
+        set(discovery DISCOVERY_MODE PRE_TEST)
+    endif()
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+        ${discovery}
         PROPERTIES ENVIRONMENT "TEST_TMPDIR=${PROJECT_BINARY_DIR}/test-tmp/" ${timeout})
 endfunction()
 

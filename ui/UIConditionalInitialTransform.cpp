@@ -28,6 +28,9 @@ const UIConditionalInitialTransform* UIConditionalInitialTransform::Apply(
         if (conditional->MeetsTheRequirements()) {
             if (auto* rect = Engine::RectTransform::Of(&object)) {
                 rect->SetAnchoredPosition(conditional->InitialAnchoredPosition);
+                if (conditional->ResizesRect) {
+                    rect->SetSizeDelta(conditional->InitialSizeDelta);
+                }
             }
             object.GetTransform().SetLocalScale(conditional->InitialScale);
             return conditional;
@@ -57,6 +60,8 @@ void UIConditionalInitialTransform::Fields(Engine::FieldVisitor& v) {
     v.Field("Resolution", Resolution);
     v.Field("InitialAnchoredPosition", InitialAnchoredPosition);
     v.Field("InitialScale", InitialScale);
+    v.Field("ResizesRect", ResizesRect);
+    v.Field("InitialSizeDelta", InitialSizeDelta);
 }
 
 }  // namespace Gameplay::UI

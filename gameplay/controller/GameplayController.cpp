@@ -59,12 +59,15 @@ bool RegisterControl(const char* method, Call call) {
                     [](GameplayController& c, const std::string&) { c.OnClickedHintButton(); }) &&
     RegisterControl("ShowHint", [](GameplayController& c, const std::string&) { c.ShowHint(); });
 
-// A level's main bag has dividers when its template has child objects.
-bool TemplateHasChildren(const Engine::TemplateRef& bagTemplate) {
+// The dividers of a level's main bag: the child objects of its template.
+std::size_t DividerCount(const Engine::TemplateRef& bagTemplate) {
     std::string error;
     const Engine::Json* document = Engine::SceneLoader::TemplateJson(bagTemplate.Path, error);
-    return document && document->is_object() && document->contains("children") &&
-           (*document)["children"].is_array() && !(*document)["children"].empty();
+    if (!document || !document->is_object() || !document->contains("children") ||
+        !(*document)["children"].is_array()) {
+        return 0;
+    }
+    return (*document)["children"].size();
 }
 
 std::string Text(const std::string& key) {
@@ -231,10 +234,13 @@ void GameplayController::OnFinishedSpawningLevel(const Levels::Level& level) {
     _placedFirstItem = false;
 
     const char* tip = nullptr;
+    const std::size_t dividers = DividerCount(level.BagPrefab);
     if (std::any_of(level.ItemsToSpawn.begin(), level.ItemsToSpawn.end(),
                     [](const Levels::Level::ItemInfo& entry) { return entry.BlockMovement; })) {
         tip = "already_packed_tip";
-    } else if (TemplateHasChildren(level.BagPrefab)) {
+    } else if (dividers >= 2) {
+        tip = "dividers_tip";  // a bag of three or more rooms
+    } else if (dividers == 1) {
         tip = "divider_tip";
     } else if (!level.AdditionalBags.empty()) {
         tip = "many_bags_tip";

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 
 #include "gameplay/levels/Level.h"
@@ -105,25 +106,89 @@ TEST_F(ShippedContent, TheFirstWorldTeachesAndThenUsesEveryLevelFeature) {
     EXPECT_GT(itemsIn(10, 20, true), itemsIn(0, 10, true));
 }
 
-// The records are what the committed plan builds, so the levels can always be rebuilt (after
-// an item's outline changes, say) without losing what was tuned in the plan.
-TEST_F(ShippedContent, LevelRecordsAreWhatTheirPlanBuilds) {
-    WorldPlan plan;
+// The destinations after the first build on it: every helper it taught stays (no tutorial
+// levels, the dust bin in every level), no item set comes twice in a world, the finale holds
+// the most items of its world and each world asks for more items per level than the one before.
+TEST_F(ShippedContent, LaterWorldsKeepEveryHelperAndAskForMore) {
+    std::vector<const World*> worlds;
     std::string error;
-    ASSERT_TRUE(WorldPlan::Load(LUGORA_SOURCE_DIR "/tools/levels/world1.json", plan, error))
-        << error;
-    for (const LevelPlan& level : plan.Levels) {
-        nlohmann::ordered_json record;
-        ASSERT_TRUE(LevelBuilder::BuildLevel(level, record, error)) << error;
-        std::string shipped;
-        ASSERT_TRUE(Engine::Content::ReadText(level.RecordPath(), shipped)) << level.RecordPath();
-        EXPECT_EQ(LevelBuilder::Format(record), shipped)
-            << level.RecordPath()
-            << " differs from what tools/levels/world1.json builds; run lugora_levels build";
+    for (const World* world = nullptr;
+         (world = Engine::Records::Load<World>(
+              "Levels/World_" + std::to_string(worlds.size()) + ".json", error)) != nullptr;) {
+        worlds.push_back(world);
     }
-    std::string world;
-    ASSERT_TRUE(Engine::Content::ReadText(plan.File, world));
-    EXPECT_EQ(LevelBuilder::Format(LevelBuilder::BuildWorld(plan)), world);
+    ASSERT_GE(worlds.size(), 2u) << error;
+    auto itemsOf = [](const Level& level) {
+        std::vector<std::string> items;
+        for (const auto* list : {&level.ItemsToSpawn, &level.LastMinuteItems}) {
+            for (const auto& item : *list) {
+                items.push_back(item.Item.Path);
+            }
+        }
+        std::sort(items.begin(), items.end());
+        return items;
+    };
+    double previousMean = 0.0;
+    for (size_t w = 0; w < worlds.size(); ++w) {
+        const World& world = *worlds[w];
+        ASSERT_FALSE(world.Levels.empty());
+        std::vector<std::vector<std::string>> sets;
+        size_t most = 0, total = 0;
+        for (const auto& ref : world.Levels) {
+            ASSERT_NE(ref.Record, nullptr) << ref.Path;
+            const Level& level = *ref.Record;
+            if (w > 0) {
+                EXPECT_FALSE(level.ShowTutorial) << ref.Path;
+                EXPECT_FALSE(level.DustBinDisabled) << ref.Path << ": the dust bin was taught";
+                EXPECT_EQ(std::count(sets.begin(), sets.end(), itemsOf(level)), 0)
+                    << ref.Path << " repeats the item set of an earlier level of its world";
+            }
+            sets.push_back(itemsOf(level));
+            most = std::max(most, sets.back().size());
+            total += sets.back().size();
+        }
+        const double mean = static_cast<double>(total) / static_cast<double>(sets.size());
+        if (w > 0) {
+            EXPECT_EQ(sets.back().size(), most)
+                << "the finale of world " << w << " is not its peak";
+            EXPECT_GT(mean, previousMean)
+                << "world " << w << " asks for no more than the one before";
+        }
+        previousMean = mean;
+    }
+}
+
+// The records are what the committed plans build, so the levels can always be rebuilt (after
+// an item's outline changes, say) without losing what was tuned in a plan.
+TEST_F(ShippedContent, LevelRecordsAreWhatTheirPlanBuilds) {
+    std::vector<std::filesystem::path> plans;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(LUGORA_SOURCE_DIR "/tools/levels")) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("world", 0) == 0 && entry.path().extension() == ".json") {
+            plans.push_back(entry.path());
+        }
+    }
+    std::sort(plans.begin(), plans.end());
+    ASSERT_FALSE(plans.empty());
+    for (const std::filesystem::path& path : plans) {
+        WorldPlan plan;
+        std::string error;
+        ASSERT_TRUE(WorldPlan::Load(path.string(), plan, error)) << error;
+        for (const LevelPlan& level : plan.Levels) {
+            nlohmann::ordered_json record;
+            ASSERT_TRUE(LevelBuilder::BuildLevel(level, record, error)) << error;
+            std::string shipped;
+            ASSERT_TRUE(Engine::Content::ReadText(level.RecordPath(), shipped))
+                << level.RecordPath();
+            EXPECT_EQ(LevelBuilder::Format(record), shipped)
+                << level.RecordPath() << " differs from what " << path.filename().string()
+                << " builds; run lugora_levels build";
+        }
+        std::string world;
+        ASSERT_TRUE(Engine::Content::ReadText(plan.File, world)) << plan.File;
+        EXPECT_EQ(LevelBuilder::Format(LevelBuilder::BuildWorld(plan)), world) << plan.File;
+    }
 }
 
 // The solved board is judged by the game's own placement rule, whose overlap test sees the

@@ -3,8 +3,9 @@
 // is exit code 1. These runs play many levels, so they have a time budget of their own.
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
-#include <numeric>
 #include <regex>
 #include <sstream>
 
@@ -15,15 +16,43 @@ namespace {
 
 using ::testing::HasSubstr;
 
-// Every authored level record of the shipped content.
-int AuthoredLevels() {
-    int count = 0;
+// One world's run: about twenty levels, some 2 s in a Debug build and 6 s under the
+// sanitizers on an idle machine; ten times that leaves room for a busy one.
+constexpr std::chrono::seconds AutoplayTimeout(60);
+
+// A shipped world: its index, its name key and its levels' global indexes in play order.
+struct ShippedWorld {
+    int WorldIndex = 0;
+    std::string NameKey;
+    std::vector<int> Levels;
+};
+
+void PrintTo(const ShippedWorld& world, std::ostream* out) {
+    *out << world.NameKey << " (levels " << world.Levels.size() << ")";
+}
+
+// Every world record of the shipped content, in world order, read afresh so that a new world
+// is played without a change here.
+std::vector<ShippedWorld> ShippedWorlds() {
+    std::vector<ShippedWorld> worlds;
     for (const auto& entry :
          std::filesystem::recursive_directory_iterator(ShippedContent / "Levels")) {
         const Json record = entry.is_regular_file() ? ReadJson(entry.path()) : Json();
-        count += record.is_object() && record.value("type", "") == "Level" ? 1 : 0;
+        if (!record.is_object() || record.value("type", "") != "World") {
+            continue;
+        }
+        ShippedWorld world{
+            record.value("WorldIndex", 0), record.value("WorldNameLocalizationKey", ""), {}};
+        for (const Json& path : record.value("Levels", Json::array())) {
+            const Json level = ReadJson(ShippedContent / path.get<std::string>());
+            world.Levels.push_back(level.is_object() ? level.value("LevelIndex", -1) : -1);
+        }
+        worlds.push_back(std::move(world));
     }
-    return count;
+    std::sort(worlds.begin(), worlds.end(), [](const ShippedWorld& a, const ShippedWorld& b) {
+        return a.WorldIndex < b.WorldIndex;
+    });
+    return worlds;
 }
 
 // The level indexes of the stdout lines "level N finished in S s", in order.
@@ -57,21 +86,43 @@ protected:
     }
 };
 
-TEST_F(Autoplay, FromAFreshDataFolderFinishesEveryAuthoredLevelAndSavesTheProgress) {
-    const int levels = AuthoredLevels();
-    ASSERT_GT(levels, 0);
+// One run per world, so that ctest plays the worlds side by side: each starts at its world's
+// first level and goes on into the next world's first level, through the passport and the
+// flight between them; the last world ends on the home screen.
+class WorldAutoplay : public Autoplay, public ::testing::WithParamInterface<ShippedWorld> {};
 
-    // No --consent: the shipped services say consent rules apply, so the first run opens the
-    // consent window, which the bot answers through its control.
-    const ProcessResult run = RunGame({"--autoplay", std::to_string(levels)});
+TEST_P(WorldAutoplay, FinishesEveryLevelOfTheWorldAndSavesTheProgress) {
+    const std::vector<ShippedWorld> worlds = ShippedWorlds();
+    const ShippedWorld& world = GetParam();
+    ASSERT_FALSE(world.Levels.empty());
+    std::vector<int> expected = world.Levels;
+    const auto next = std::find_if(worlds.begin(), worlds.end(), [&](const ShippedWorld& w) {
+        return w.WorldIndex == world.WorldIndex + 1;
+    });
+    if (next != worlds.end() && !next->Levels.empty()) {
+        expected.push_back(next->Levels.front());
+    }
+
+    std::vector<std::string> args = {"--autoplay", std::to_string(expected.size())};
+    if (world.Levels.front() > 0) {
+        // Saved progress as the game keeps it: past the first boot, at the world's first
+        // level, which the home screen's play control starts.
+        std::filesystem::create_directories(DataDir());
+        std::ofstream(DataDir() / "prefs.json")
+            << Json{{"lugora_first_boot", 1}, {"CurrentLevelIndex", world.Levels.front()}}.dump();
+        args.insert(args.end(), {"--consent", "does_not_apply"});
+    }
+    // From a fresh data folder and without --consent, the shipped services say consent rules
+    // apply, so the first run opens the consent window, which the bot answers.
+    const ProcessResult run = RunGame(args, AutoplayTimeout);
 
     ASSERT_EQ(run.ExitCode, 0) << run.Stdout << run.Stderr;
-    std::vector<int> expected(static_cast<size_t>(levels));
-    std::iota(expected.begin(), expected.end(), 0);
     EXPECT_EQ(FinishedLines(run.Stdout), expected) << run.Stdout;
     const Json prefs = ReadJson(DataDir() / "prefs.json");
-    EXPECT_EQ(prefs["CurrentLevelIndex"], levels);
-    EXPECT_EQ(prefs["lugora_shown_gdpr"], 1) << "the consent window was not answered";
+    EXPECT_EQ(prefs["CurrentLevelIndex"], expected.back() + 1);
+    if (world.Levels.front() == 0) {
+        EXPECT_EQ(prefs["lugora_shown_gdpr"], 1) << "the consent window was not answered";
+    }
     std::vector<int> analytics;
     for (const Json& line : ReadJsonLines(DataDir() / "analytics.jsonl")) {
         if (line["service"] == "Engine" && line["event"] == "finished_level") {
@@ -80,6 +131,17 @@ TEST_F(Autoplay, FromAFreshDataFolderFinishesEveryAuthoredLevelAndSavesTheProgre
     }
     EXPECT_EQ(analytics, expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(Shipped, WorldAutoplay, ::testing::ValuesIn(ShippedWorlds()),
+                         [](const ::testing::TestParamInfo<ShippedWorld>& info) {
+                             std::string name =
+                                 "World" + std::to_string(info.param.WorldIndex) + "_";
+                             const std::string key = info.param.NameKey;
+                             for (char c : key.substr(key.rfind("world_", 0) == 0 ? 6 : 0)) {
+                                 name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             }
+                             return name;
+                         });
 
 TEST_F(Autoplay, ALaterLaunchStartsFromTheHomeScreenAtTheSavedLevel) {
     ASSERT_EQ(RunGame({"--autoplay", "2", "--consent", "does_not_apply"}).ExitCode, 0);

@@ -41,10 +41,15 @@ void ProgramTest::TearDown() {
 }
 
 ProcessResult ProgramTest::RunGame(const std::vector<std::string>& args) const {
+    return RunGame(args, RunTimeout);
+}
+
+ProcessResult ProgramTest::RunGame(const std::vector<std::string>& args,
+                                   std::chrono::milliseconds timeout) const {
     std::vector<std::string> all = {"--headless", "--content", ShippedContent.string(),
                                     "--data-dir", DataDir().string()};
     all.insert(all.end(), args.begin(), args.end());
-    return RunLugora(all);
+    return RunProgram(LugoraProgram, all, timeout);
 }
 
 ProcessResult ProgramTest::RunLugora(const std::vector<std::string>& args) {

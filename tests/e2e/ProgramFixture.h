@@ -33,6 +33,9 @@ protected:
 
     // `lugora --headless --content <shipped content> --data-dir <DataDir()> args...`
     ProcessResult RunGame(const std::vector<std::string>& args) const;
+    // The same, killed after `timeout` instead of the usual two minutes (long bot runs).
+    ProcessResult RunGame(const std::vector<std::string>& args,
+                          std::chrono::milliseconds timeout) const;
     // `lugora args...`, nothing added.
     static ProcessResult RunLugora(const std::vector<std::string>& args);
 

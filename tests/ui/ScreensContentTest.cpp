@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -11,6 +12,7 @@
 #include "localization/LocalizationSystem.h"
 #include "localization/LocalizedFontUIText.h"
 #include "localization/LocalizedUIText.h"
+#include "menu/gdpr/GDPRPages.h"
 #include "platform/engine/Content.h"
 #include "platform/engine/Log.h"
 #include "platform/media/Font.h"
@@ -314,11 +316,11 @@ void PrintTo(const ScreenShape& shape, std::ostream* out) {
     *out << shape.Name;
 }
 
-// The gameplay screen's pieces at rest on each screen shape the game is laid out for, and in a
+// The screens' pieces at rest on each screen shape the game is laid out for, and in a
 // landscape window, which shows the 9:16 game between bars.
-class GameplayLayout : public ShippedScreens, public ::testing::WithParamInterface<ScreenShape> {
+class ScreenLayout : public ShippedScreens, public ::testing::WithParamInterface<ScreenShape> {
 protected:
-    GameplayLayout() {
+    ScreenLayout() {
         const Engine::PixelArea area = Engine::GameArea::Fit(GetParam().Width, GetParam().Height);
         screen = {area.Width, area.Height};
     }
@@ -344,12 +346,66 @@ protected:
     static bool Overlap(const Engine::Rect& a, const Engine::Rect& b) {
         return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
     }
+    // The part of the screen that neither a notch nor a home indicator covers: on a 9:19.5
+    // phone about the top 141 and the bottom 102 of its 2532 pixels.
+    Engine::Rect SafeArea() const {
+        const auto width = static_cast<float>(screen.first);
+        const auto height = static_cast<float>(screen.second);
+        if (std::abs(width / height - 9.0f / 19.5f) > 0.01f) {
+            return {0, 0, width, height};
+        }
+        const float top = height * 141.0f / 2532.0f;
+        const float bottom = height * 102.0f / 2532.0f;
+        return {0, bottom, width, height - top - bottom};
+    }
+    static std::string Describe(const Engine::Rect& r) {
+        std::ostringstream out;
+        out << "(" << r.x << ", " << r.y << " to " << r.xMax() << ", " << r.yMax() << ")";
+        return out.str();
+    }
+    static bool Inside(const Engine::Rect& piece, const Engine::Rect& area) {
+        return piece.x >= area.x && piece.y >= area.y && piece.xMax() <= area.xMax() &&
+               piece.yMax() <= area.yMax();
+    }
+    using Pairs = std::vector<std::pair<std::string, std::string>>;
+    // Every piece lies in the safe area, and no two of them share more than an edge, but for
+    // the pairs that lie on one another by design.
+    void ExpectApartAndSafe(const std::string& root, const std::vector<std::string>& pieces,
+                            const Pairs& resting = {}) {
+        const Engine::Rect safe = SafeArea();
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            const Engine::Rect rect = OnScreen(root + pieces[i]);
+            EXPECT_TRUE(Inside(rect, safe))
+                << root << pieces[i] << " " << Describe(rect) << " leaves the safe area";
+            for (std::size_t j = i + 1; j < pieces.size(); ++j) {
+                if (std::find(resting.begin(), resting.end(), std::pair(pieces[i], pieces[j])) !=
+                    resting.end()) {
+                    continue;
+                }
+                const Engine::Rect other = OnScreen(root + pieces[j]);
+                EXPECT_FALSE(Overlap(rect, other))
+                    << root << pieces[i] << " " << Describe(rect) << " covers " << pieces[j] << " "
+                    << Describe(other);
+            }
+        }
+    }
 };
+
+class GameplayLayout : public ScreenLayout {};
+class MenuLayout : public ScreenLayout {};
+
+const auto LaidOutShapes = ::testing::Values(
+    ScreenShape{"NineBySixteen", 1080, 1920}, ScreenShape{"NotchedPhone", 1170, 2532},
+    ScreenShape{"Tablet", 1536, 2048}, ScreenShape{"LandscapeWindow", 1920, 1080});
+std::string ShapeName(const ::testing::TestParamInfo<ScreenShape>& info) {
+    return info.param.Name;
+}
 
 }  // namespace
 
 // Everything that shows at once during play, at the end of a level and while last-minute items
-// are announced: at rest, no piece covers another that shows with it, and each lies on screen.
+// are announced: at rest, no piece covers another that shows with it, and each lies in the safe
+// area.
 TEST_P(GameplayLayout, PiecesThatShowTogetherNeverOverlap) {
     main->Show("Gameplay");
     const std::string gameplay = "MasterCanvas/Gameplay/";
@@ -388,21 +444,96 @@ TEST_P(GameplayLayout, PiecesThatShowTogetherNeverOverlap) {
             << pair.A << " covers " << pair.B;
     }
 
-    const Engine::Rect screenRect{0, 0, static_cast<float>(screen.first),
-                                  static_cast<float>(screen.second)};
     for (const char* piece : {"HomeButton", "LevelLabel", "RestartButton", "HintButton", "DustBin",
                               "PopupMessage/Window", "LevelCompleted", "ProgressBar",
                               "ContinueButton", "LastMinuteItems/Banner/Panel"}) {
         const Engine::Rect rect = OnScreen(gameplay + piece);
-        EXPECT_TRUE(rect.x >= 0 && rect.y >= 0 && rect.xMax() <= screenRect.xMax() &&
-                    rect.yMax() <= screenRect.yMax())
-            << piece << " leaves the screen";
+        EXPECT_TRUE(Inside(rect, SafeArea()))
+            << piece << " " << Describe(rect) << " leaves the safe area";
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, GameplayLayout,
-                         ::testing::Values(ScreenShape{"NineBySixteen", 1080, 1920},
-                                           ScreenShape{"NotchedPhone", 1170, 2532},
-                                           ScreenShape{"Tablet", 1536, 2048},
-                                           ScreenShape{"LandscapeWindow", 1920, 1080}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Shapes, GameplayLayout, LaidOutShapes, ShapeName);
+
+// The home screen with the privacy reminder up, and the levels view with both world arrows.
+TEST_P(MenuLayout, TheMainScreensKeepTheirPiecesApartAndClearOfTheNotch) {
+    struct Screen {
+        const char* Canvas;
+        std::vector<std::string> Shown;  // pieces hidden until the player's state asks for them
+        std::vector<std::string> Pieces;
+        Pairs Resting;
+    };
+    const Screen screens[] = {
+        {"Home",
+         {"GdprMessage/Message"},
+         {"Settings", "Leaderboard", "Logo", "Destination", "Destination/Sticker",
+          "GdprMessage/Message", "Play", "Music", "Sound", "Language"},
+         {{"Destination", "Destination/Sticker"}}},  // the sticker is pinned to the card's corner
+        {"Levels",
+         {"PreviousWorld", "NextWorld"},
+         {"BackButton", "Title", "Sticker", "WorldTitle", "Board", "PreviousWorld", "NextWorld"},
+         {{"Board", "PreviousWorld"}, {"Board", "NextWorld"}}},  // on the rim, beside the grid
+    };
+    for (const Screen& s : screens) {
+        const std::string root = std::string("MasterCanvas/") + s.Canvas + "/";
+        main->Show(s.Canvas);
+        Frames(1);
+        for (const std::string& piece : s.Shown) {
+            Engine::Scene::Active().Find(root + piece)->SetActive(true);
+        }
+        Frames(120);
+        Engine::Canvas::ForceUpdateCanvases();
+        ExpectApartAndSafe(root, s.Pieces, s.Resting);
+    }
+}
+
+// The settings and help popups, and each page of the privacy consent window, with every
+// control the window can show (the privacy button of a consent region included).
+TEST_P(MenuLayout, ThePopupsAndTheConsentPagesKeepTheirPiecesApartInsideTheirPanels) {
+    struct Popup {
+        const char* Canvas;
+        std::vector<std::string> Pieces;
+    };
+    const Popup popups[] = {
+        {"Settings",
+         {"Title", "Close", "Music", "Sounds", "Language", "Leaderboards", "Privacy", "Version"}},
+        {"NeedHelp", {"Title", "Icon", "Message", "ShowMe", "NoThanks"}},
+    };
+    for (const Popup& p : popups) {
+        const std::string panel = std::string("PopupsCanvas/") + p.Canvas + "/Panel";
+        this->popups->Show(p.Canvas);
+        Frames(1);
+        for (const std::string& piece : p.Pieces) {
+            Engine::Scene::Active().Find(panel + "/" + piece)->SetActive(true);
+        }
+        Frames(120);
+        Engine::Canvas::ForceUpdateCanvases();
+        ExpectApartAndSafe(panel + "/", p.Pieces);
+        EXPECT_TRUE(Inside(OnScreen(panel), SafeArea())) << panel;
+        this->popups->HideAll();
+        Frames(60);
+    }
+
+    const std::string window = "GDPRCanvas/GDPRView/Window";
+    Engine::Scene::Active().Find("GDPRCanvas/GDPRView")->SetActive(true);
+    auto* pages =
+        Engine::Scene::Active().Find(window + "/Pages")->GetComponent<Main::GDPR::GDPRPages>();
+    const std::vector<std::string> pageNames = {"Welcome", "About", "Choices", "Declined"};
+    ASSERT_EQ(pages->PageCount(), static_cast<int>(pageNames.size()));
+    for (int page = 0; page < pages->PageCount(); ++page) {
+        pages->SetPage(page);
+        Frames(2);
+        Engine::Canvas::ForceUpdateCanvases();
+        const std::string root = window + "/Pages/" + pageNames[page] + "/";
+        std::vector<std::string> pieces;
+        Engine::GameObject* pageObject =
+            Engine::Scene::Active().Find(root.substr(0, root.size() - 1));
+        for (Engine::Transform* child : pageObject->GetTransform().Children()) {
+            pieces.push_back(child->GetGameObject()->Name());
+        }
+        ExpectApartAndSafe(root, pieces);
+    }
+    EXPECT_TRUE(Inside(OnScreen(window), SafeArea()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, MenuLayout, LaidOutShapes, ShapeName);

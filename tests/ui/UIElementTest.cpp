@@ -107,12 +107,19 @@ TEST_F(Elements, AConditionalRestingPlaceAppliesOnlyOnItsAspectRatioAndTheFirstM
         Json Conditionals;
         Vector2 Position;
         Vector3 Scale;
+        Vector2 Size = {200, 200};
     };
     auto conditional = [](Vector2 resolution, Vector2 position, float scale) {
         return Json{{"type", "UIConditionalInitialTransform"},
                     {"Resolution", {resolution.x, resolution.y}},
                     {"InitialAnchoredPosition", {position.x, position.y}},
                     {"InitialScale", {scale, scale, 1}}};
+    };
+    auto resizing = [&](Vector2 resolution, Vector2 position, Vector2 size) {
+        Json json = conditional(resolution, position, 1);
+        json["ResizesRect"] = true;
+        json["InitialSizeDelta"] = {size.x, size.y};
+        return json;
     };
     const Case cases[] = {
         {"4:3 matches a 4:3 screen",
@@ -128,6 +135,15 @@ TEST_F(Elements, AConditionalRestingPlaceAppliesOnlyOnItsAspectRatioAndTheFirstM
                       conditional({8, 6}, {50, 60}, 0.9f)}),
          {30, 40},
          {0.7f, 0.7f, 1}},
+        {"a matching conditional may resize the rectangle",
+         Json::array({resizing({4, 3}, {5, 6}, {300, 40})}),
+         {5, 6},
+         {1, 1, 1},
+         {300, 40}},
+        {"one that does not match leaves its size",
+         Json::array({resizing({16, 9}, {5, 6}, {300, 40})}),
+         {7, 8},
+         {1, 1, 1}},
     };
     for (const auto& c : cases) {
         Restart();
@@ -143,6 +159,7 @@ TEST_F(Elements, AConditionalRestingPlaceAppliesOnlyOnItsAspectRatioAndTheFirstM
         ExpectNear(panel->InitialScale, c.Scale);
         ExpectNear(panel->Rect()->AnchoredPosition(), c.Position);
         ExpectNear(panel->GetTransform().LocalScale(), c.Scale);
+        ExpectNear(panel->Rect()->SizeDelta(), c.Size);
     }
 }
 

@@ -42,7 +42,8 @@ Json Square(const std::string& name, float half) {
                {"_polygonCollider2D", {{"ref", name}, {"component", "PolygonCollider2D"}}}}}}};
 }
 
-Json Box(const std::string& name, bool divider) {
+// A 4 x 3 box split by `dividers` thin walls spread evenly across it.
+Json Box(const std::string& name, int dividers) {
     Json box = {
         {"name", name},
         {"components",
@@ -50,12 +51,15 @@ Json Box(const std::string& name, bool divider) {
           {{"type", "PolygonCollider2D"}, {"Points", {{-2, -1.5}, {2, -1.5}, {2, 1.5}, {-2, 1.5}}}},
           {{"type", "Bag"},
            {"_polygonCollider2D", {{"ref", name}, {"component", "PolygonCollider2D"}}}}}}};
-    if (divider) {
-        box["children"] = {
-            {{"name", "Divider"},
+    box["children"] = Json::array();
+    for (int i = 1; i <= dividers; ++i) {
+        const float x = -2.0f + 4.0f * static_cast<float>(i) / static_cast<float>(dividers + 1);
+        box["children"].push_back(
+            {{"name", "Divider " + std::to_string(i)},
              {"components",
               {{{"type", "PolygonCollider2D"},
-                {"Points", {{-0.05, -1.5}, {0.05, -1.5}, {0.05, 1.5}, {-0.05, 1.5}}}}}}}};
+                {"Points",
+                 {{x - 0.05, -1.5}, {x + 0.05, -1.5}, {x + 0.05, 1.5}, {x - 0.05, 1.5}}}}}}});
     }
     return box;
 }
@@ -94,8 +98,9 @@ void GameplayFixture::SetUp() {
                                    content.Root() / sound,
                                    std::filesystem::copy_options::overwrite_existing);
     }
-    content.Write("templates/Bags/Box.json", Box("Box", false).dump());
-    content.Write("templates/Bags/DividerBox.json", Box("DividerBox", true).dump());
+    content.Write("templates/Bags/Box.json", Box("Box", 0).dump());
+    content.Write("templates/Bags/DividerBox.json", Box("DividerBox", 1).dump());
+    content.Write("templates/Bags/ThreeRoomBox.json", Box("ThreeRoomBox", 2).dump());
     const std::pair<const char*, float> items[] = {{"Small", 0.2f}, {"Sq", 0.3f}, {"Big", 0.4f}};
     for (const auto& [name, half] : items) {
         content.Write(std::string("templates/Items/") + name + ".json", Square(name, half).dump());

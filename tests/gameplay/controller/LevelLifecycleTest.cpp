@@ -244,6 +244,8 @@ TEST_F(Lifecycle, ALevelOpensWithTheTipItsBoardCallsFor) {
     const Case cases[] = {
         {{{"BagPrefab", "templates/Bags/DividerBox.json"}}, true, "already_packed_tip"},
         {{{"BagPrefab", "templates/Bags/DividerBox.json"}}, false, "divider_tip"},
+        {{{"BagPrefab", "templates/Bags/ThreeRoomBox.json"}}, false, "dividers_tip"},
+        {{{"BagPrefab", "templates/Bags/ThreeRoomBox.json"}}, true, "already_packed_tip"},
         {{{"AdditionalBags",
            {{{"BagPrefab", "templates/Bags/Box.json"}, {"BagPosition", {0, -6, 0}}}}}},
          false,
