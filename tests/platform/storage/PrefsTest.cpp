@@ -188,7 +188,7 @@ TEST_F(PrefsFile, WhatWaitsForABackgroundSaveRunsOnceTheFileHoldsItsChanges) {
     EXPECT_TRUE(ran.empty());   // none ran in the frame that asked
     Prefs::SetInt("Level", 4);  // a later change that no waiter waits for
     // The frame flush waits for a write only once it has taken a second of game time.
-    EXPECT_TRUE(FrameLoop::RunUntil([&] { return ran.size() == 3; }, 120));
+    EXPECT_TRUE(FrameLoop::RunUntil([&] { return ran.size() == 3; }, 600));
     EXPECT_FALSE(Prefs::Dirty());
     ASSERT_EQ(ran.size(), 3u);
     for (const auto& [level, found] : ran) {

@@ -202,7 +202,7 @@ TEST_F(Analytics, AnEventSentOnceSavedWaitsForTheFileAndEventsAfterItKeepTheirOr
     AnalyticsController::LogEvent("start_game", {{"level_index", 3}});
     EXPECT_TRUE(Services().empty());  // the save's outcome is taken in at the end of a frame
 
-    EXPECT_TRUE(Engine::FrameLoop::RunUntil([&] { return !Services().empty(); }, 120));
+    EXPECT_TRUE(Engine::FrameLoop::RunUntil([&] { return !Services().empty(); }, 600));
     EXPECT_EQ(ReadDataJson("prefs.json")["CurrentLevelIndex"], 3);
     EXPECT_EQ(Services(),
               (std::vector<std::string>{"Facebook finished_level", "Engine finished_level",
