@@ -18,7 +18,6 @@
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Camera.h"
 #include "platform/services/Haptics.h"
-#include "platform/storage/Prefs.h"
 #include "platform/tween/Tweens.h"
 #include "sdk/Corvel.h"
 #include "services/analytics/AnalyticsController.h"
@@ -387,14 +386,13 @@ void GameplayController::FinishedLevel() {
     if (HintButton* button = _hintButton.Get()) {
         button->Pulsing = false;
     }
-    // The progress is on disk before anything reports the level as finished, so that however
-    // the process ends from here on the finished level is never lost.
+    // The progress is saved at once, in the background, and the level is reported as finished
+    // only once it is on disk, so that no report outlives a finished level that a crash lost.
     if (GameData::CurrentLevelIndex() < _levelIndex + 1) {
         GameData::SetCurrentLevelIndex(_levelIndex + 1);
-        Engine::Prefs::Save();
     }
     const Levels::Level& level = CurrentLevel();
-    AnalyticsController::LogEvent(
+    AnalyticsController::LogEventOnceSaved(
         "finished_level",
         {{"level_index", _levelIndex},
          {"play_time_seconds", _playTime},

@@ -15,6 +15,11 @@ namespace {
 
 // Frames a way of drawing must hold before it is rasterized exactly that way.
 constexpr int StableFramesForExactSize = 3;
+// A way of drawing that changed, held for fewer frames than this and changed again belongs to
+// an animation that swings back and forth (a pulse pauses at every turn): from then on it must
+// hold this long before it counts as still, so that each turn does not make a raster of its
+// own while the coarse rasters it already has serve.
+constexpr int FramesOfARealRest = 30;
 
 // Transforms and scales are kept to 1/4096, so that one held still keeps its raster.
 float Quantize(float v) {
@@ -215,11 +220,21 @@ bool DrawList::HoldsStill(const Component* source, int part, std::uint64_t value
         // Something newly shown is drawn exactly at once; only changing things wait.
         history = {value, StableFramesForExactSize, _frame};
     } else if (history.SeenFrame != _frame) {
-        history.StableFrames = value == history.Last ? history.StableFrames + 1 : 0;
+        if (value == history.Last) {
+            ++history.StableFrames;
+        } else {
+            // Only a rest long enough to have been drawn exactly tells a pause from a rest.
+            if (history.Moved && history.StableFrames >= StableFramesForExactSize) {
+                history.Swinging = history.StableFrames < FramesOfARealRest;
+            }
+            history.Moved = true;
+            history.StableFrames = 0;
+        }
         history.Last = value;
         history.SeenFrame = _frame;
     }
-    return history.StableFrames >= StableFramesForExactSize;
+    return history.StableFrames >=
+           (history.Swinging ? FramesOfARealRest : StableFramesForExactSize);
 }
 
 Color DrawList::BakeTint(const Component* source, int part, DrawTexture& texture,

@@ -116,8 +116,13 @@ private:
         std::uint64_t Last = 0;
         int StableFrames = 0;
         std::uint64_t SeenFrame = 0;
+        // Whether it has changed since it was first seen, and whether its last rest between
+        // changes was too short to be one (it swings to and fro).
+        bool Moved = false;
+        bool Swinging = false;
     };
-    // Whether the value drawn for one part of a source has held for a few frames (or is new).
+    // Whether the value drawn for one part of a source has held for a few frames (or is new;
+    // for one that keeps swinging to and fro, for half a second).
     bool HoldsStill(const Component* source, int part, std::uint64_t value);
     bool Visible(const Vector2* points, size_t count, const ClipRect& clip) const;
     void AddSprites(const Camera& camera);

@@ -5,8 +5,11 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <nlohmann/json.hpp>
+#include <utility>
+#include <vector>
 
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/Log.h"
@@ -34,6 +37,16 @@ struct Store {
     // it was written), and the game time it began.
     std::future<std::string> writing;
     double writingSince = 0.0;
+    // Every change counts up `changes`; a write holds the changes counted when it began, and
+    // `settled` is the count that the last write to conclude held.
+    unsigned long long changes = 0;
+    unsigned long long writingHolds = 0;
+    unsigned long long settled = 0;
+    // A background save was asked for while another write was under way: the next write
+    // starts as soon as that one is in, without waiting for a retry.
+    bool saveSoon = false;
+    // What runs once the write of the changes counted up to its number has concluded.
+    std::vector<std::pair<unsigned long long, std::function<void()>>> whenSaved;
 };
 
 Store& State() {
@@ -44,10 +57,31 @@ Store& State() {
 [[maybe_unused]] const bool stateRegistered =
     ProcessState::Register(StateScope::Process, "Engine.Prefs", [] { Prefs::UseMemory(); });
 
-// Takes in the outcome of a write begun at game time `since`: a failure starts or extends a
-// streak, logged once, and leaves the store dirty, so that the flush tries again later.
-void Report(const std::string& error, double since) {
+// Runs what waited for the writes concluded so far (every waiter when `all`). They are taken
+// out first, since what runs may change the store or wait for a save of its own.
+void RunWhenSaved(bool all) {
     auto& s = State();
+    std::vector<std::function<void()>> due;
+    std::erase_if(s.whenSaved, [&](auto& waiter) {
+        if (!all && waiter.first > s.settled) {
+            return false;
+        }
+        due.push_back(std::move(waiter.second));
+        return true;
+    });
+    for (auto& run : due) {
+        run();
+    }
+}
+
+// Takes in the outcome of a write begun at game time `since` that held the changes counted
+// up to `holds`: a failure starts or extends a streak, logged once, and leaves the store
+// dirty, so that the flush tries again later. What waited for the write runs either way, as
+// it would after a save made in place: a failure is the log's to tell, and the retries go on.
+void Report(const std::string& error, double since, unsigned long long holds) {
+    auto& s = State();
+    s.settled = std::max(s.settled, holds);
+    RunWhenSaved(false);
     if (error.empty()) {
         if (s.failures > 0) {
             Log::Info("Preferences saved after " + std::to_string(s.failures) + " failed attempts");
@@ -71,7 +105,7 @@ void Collect(bool wait) {
     auto& s = State();
     if (s.writing.valid() &&
         (wait || s.writing.wait_for(std::chrono::seconds(0)) == std::future_status::ready)) {
-        Report(s.writing.get(), s.writingSince);
+        Report(s.writing.get(), s.writingSince, s.writingHolds);
     }
 }
 
@@ -173,22 +207,31 @@ std::string Write(const std::string& file, const nlohmann::json& values) {
 // were made: a new one starts only once the last one is in. A write takes milliseconds; while
 // writes fail, and once one has been under way for as long as the first retry waits, its
 // outcome is waited for, so that retries keep to their times.
-void FlushAtFrameEnd() {
+void StartWrite() {
     auto& s = State();
-    Collect(s.failures > 0 || Time::GameTimeDouble() + 1e-6 >= s.writingSince + FirstRetrySeconds);
-    // The tolerance absorbs the rounding of a clock summed from 1/60 s steps.
-    const bool retryDue = s.failures == 0 || Time::GameTimeDouble() + 1e-6 >= s.retryAt;
-    if (s.writing.valid() || !s.dirty || s.file.empty() || !retryDue) {
-        return;
-    }
     s.dirty = false;
+    s.saveSoon = false;
     s.writingSince = Time::GameTimeDouble();
+    s.writingHolds = s.changes;
     s.writing = std::async(std::launch::async,
                            [file = s.file, values = s.values] { return Write(file, values); });
 }
 
+void FlushAtFrameEnd() {
+    auto& s = State();
+    Collect(s.failures > 0 || Time::GameTimeDouble() + 1e-6 >= s.writingSince + FirstRetrySeconds);
+    // The tolerance absorbs the rounding of a clock summed from 1/60 s steps.
+    const bool retryDue =
+        s.saveSoon || s.failures == 0 || Time::GameTimeDouble() + 1e-6 >= s.retryAt;
+    if (s.writing.valid() || !s.dirty || s.file.empty() || !retryDue) {
+        return;
+    }
+    StartWrite();
+}
+
 void Changed() {
     auto& s = State();
+    ++s.changes;
     s.dirty = true;
     if (!s.flushRegistered) {
         s.flushRegistered = true;
@@ -250,18 +293,45 @@ void Prefs::Save() {
     // A write under way lands first, so that it cannot overwrite this newer one.
     Collect(true);
     if (!s.dirty || s.file.empty()) {
+        RunWhenSaved(true);
         return;
     }
     s.dirty = false;
-    Report(Write(s.file, s.values), Time::GameTimeDouble());
+    s.saveSoon = false;
+    Report(Write(s.file, s.values), Time::GameTimeDouble(), s.changes);
+}
+
+void Prefs::SaveInBackground(std::function<void()> whenSaved) {
+    auto& s = State();
+    Collect(false);
+    if (s.file.empty() || (!s.dirty && !s.writing.valid())) {
+        RunWhenSaved(true);
+        if (whenSaved) {
+            whenSaved();
+        }
+        return;
+    }
+    if (whenSaved) {
+        s.whenSaved.emplace_back(s.changes, std::move(whenSaved));
+    }
+    if (!s.dirty) {
+        return;  // the write under way holds every change
+    }
+    if (s.writing.valid()) {
+        s.saveSoon = true;
+        return;
+    }
+    StartWrite();
 }
 
 void Prefs::UseFile(const std::string& path) {
     auto& s = State();
     Collect(true);
+    RunWhenSaved(true);
     s.file = path;
     s.values = nlohmann::json::object();
     s.dirty = false;
+    s.saveSoon = false;
     s.failures = 0;
     std::string text;
     if (!AtomicFile::Read(path, text)) {
@@ -281,9 +351,11 @@ void Prefs::UseFile(const std::string& path) {
 void Prefs::UseMemory() {
     auto& s = State();
     Collect(true);
+    RunWhenSaved(true);
     s.file.clear();
     s.values = nlohmann::json::object();
     s.dirty = false;
+    s.saveSoon = false;
     s.failures = 0;
 }
 

@@ -54,7 +54,43 @@ std::vector<IAnalyticsSystem*> AnalyticsController::AnalyticsSystems() {
     return out;
 }
 
+std::deque<AnalyticsController::Waiting>& AnalyticsController::Queue() {
+    static std::deque<Waiting> queue;
+    return queue;
+}
+
 void AnalyticsController::LogEvent(const std::string& eventName, const Parameters& parameters) {
+    if (!Queue().empty()) {
+        Queue().push_back({0, eventName, parameters, false});
+        return;
+    }
+    Send(eventName, parameters);
+}
+
+void AnalyticsController::LogEventOnceSaved(const std::string& eventName,
+                                            const Parameters& parameters) {
+    static unsigned long long lastId = 0;
+    const unsigned long long id = ++lastId;
+    Queue().push_back({id, eventName, parameters, true});
+    Engine::Prefs::SaveInBackground([id] {
+        for (Waiting& waiting : Queue()) {
+            if (waiting.Id == id) {
+                waiting.Saving = false;
+            }
+        }
+        SendReady();
+    });
+}
+
+void AnalyticsController::SendReady() {
+    while (!Queue().empty() && !Queue().front().Saving) {
+        const Waiting next = std::move(Queue().front());
+        Queue().pop_front();
+        Send(next.EventName, next.Params);
+    }
+}
+
+void AnalyticsController::Send(const std::string& eventName, const Parameters& parameters) {
     // Read on every event, so that a change of consent counts from the next event on.
     if (Engine::Prefs::GetInt(ConsentKey, 1) == 0) {
         Engine::Log::Info("analytics disabled");
@@ -89,6 +125,7 @@ void AnalyticsController::Shutdown() {
         }
     }
     Systems().clear();
+    Queue().clear();
     InitializedFlag() = false;
 }
 

@@ -2,6 +2,7 @@
 // analytics, and writes a readable line of each to the debug log.
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -20,7 +21,12 @@ public:
 
     // Registers Facebook, the engine's service and AppsFlyer, in that order; once per run.
     static void Initialize();
+    // Sends the event now, or, while an event waits for a save, behind it, so that every
+    // service and the log see the events in the order they were logged.
     static void LogEvent(const std::string& eventName, const Parameters& parameters = {});
+    // Sends the event once the preferences changed so far are on disk (they are saved in the
+    // background), so that no service ever hears of progress that a crash could still lose.
+    static void LogEventOnceSaved(const std::string& eventName, const Parameters& parameters = {});
     static bool Initialized();
     // The registered systems that still exist, in delivery order.
     static std::vector<IAnalyticsSystem*> AnalyticsSystems();
@@ -47,7 +53,18 @@ private:
         Engine::Ref<Engine::Component> Host;
         IAnalyticsSystem* System = nullptr;
     };
+    // An event logged while an earlier one waits for its save; `Saving` while it waits itself.
+    struct Waiting {
+        unsigned long long Id = 0;
+        std::string EventName;
+        Parameters Params;
+        bool Saving = false;
+    };
     static std::vector<Entry>& Systems();
+    static std::deque<Waiting>& Queue();
+    // Sends the waiting events from the front up to the first one whose save is not in.
+    static void SendReady();
+    static void Send(const std::string& eventName, const Parameters& parameters);
     static bool& InitializedFlag();
 };
 

@@ -17,7 +17,7 @@ namespace {
 
 void StoreSkip(int value) {
     Engine::Prefs::SetInt(GameCenterAndroid::AuthenticateSkipKey, value);
-    Engine::Prefs::Save();
+    Engine::Prefs::SaveInBackground();
 }
 
 // The game names its board by a key of its own; the service knows it by its identifier.

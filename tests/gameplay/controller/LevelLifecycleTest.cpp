@@ -118,6 +118,7 @@ TEST_F(Lifecycle, AFinishedLevelIsOnDiskOnceItIsReportedEvenIfTheFrameNeverEnds)
 
     Pack(Item(0));
     Pack(Item(1));
+    RunSeconds(1.5);  // the save goes on in the background; the report waits for it
 
     EXPECT_EQ(savedWhenReported, 2);
 }

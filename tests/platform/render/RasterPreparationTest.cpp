@@ -3,6 +3,7 @@
 // either, and the frames of a change make no rasters of their own.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -11,6 +12,7 @@
 
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/SceneLoader.h"
+#include "platform/engine/Time.h"
 #include "platform/render/RasterWorker.h"
 #include "tests/platform/render/RenderFixture.h"
 
@@ -264,4 +266,46 @@ TEST(RasterWorker, JobsRunAheadOrWhenWaitedForAndTheirImagesAreTakenOnce) {
         worker.Submit(image(5));
         worker.Submit(image(6));
     }  // leaving with jobs queued drops them
+}
+
+// A control that pulses on and on pauses for a few frames at every turn; once it has swelled
+// to its largest it is drawn from the rasters it has, and when it stops it is drawn exactly.
+TEST_F(RasterPreparation, ASpritePulsingOnAndOnMakesNoRasterAtItsTurns) {
+    Target target;
+    RenderSystem::Attach(target.Draw.get());
+    Canvas* canvas = MakeCanvas("Canvas");
+    Image* button = MakeImage("Button", canvas->GetGameObject(), {400, 150}, {180, 191});
+    button->Sprite = Sprite::Load("Sprites/UI/round_green.svg");
+    button->GetGameObject()->GetComponent<RectTransform>()->SetPivot({0.5f, 0.5f});
+    Image* icon = MakeImage("Icon", button->GetGameObject(), {38, 52}, {104, 104});
+    icon->Sprite = Sprite::Load("Sprites/UI/icon_hint.svg");
+    // The hint control's swell: a fast sine, followed smoothly.
+    float scale = 1.0f;
+    const auto pulse = [&] {
+        const float t = (std::sin(Time::GameTime() * 15.0f) + 1.0f) * 0.5f;
+        scale = Mathf::Lerp(scale, Mathf::Lerp(0.6f, 1.4f, t), 3.0f * Time::DeltaTime());
+        button->GetTransform().SetLocalScale({scale, scale, 1.0f});
+        FrameLoop::RunFrame();
+    };
+    for (int frame = 0; frame < 120; ++frame) {
+        pulse();
+    }
+    const size_t warm = target.Draw->ImagesMadeWhileDrawing();
+    for (int frame = 0; frame < 300; ++frame) {
+        pulse();
+    }
+    EXPECT_EQ(target.Draw->ImagesMadeWhileDrawing(), warm) << "five seconds of pulse";
+
+    for (int frame = 0; frame < 40; ++frame) {
+        FrameLoop::RunFrame();  // at rest
+    }
+    SurfacePtr settled = target.Pixels();
+    Target fresh;
+    Canvas::ForceUpdateCanvases();
+    DrawList list;
+    list.Build(Width, Height);
+    fresh.Draw->Draw(list);
+    EXPECT_TRUE(SamePixels(settled.get(), fresh.Pixels().get()))
+        << "at rest it is drawn from its exact raster";
+    RenderSystem::Attach(nullptr);
 }

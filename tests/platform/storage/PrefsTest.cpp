@@ -170,3 +170,44 @@ TEST_F(PrefsFile, TheFileIsTheLibrarysOwnTextForEveryKindOfValue) {
     ASSERT_TRUE(AtomicFile::Read(file, text));
     EXPECT_EQ(expected.dump(1), text);
 }
+
+// What waits for a background save runs on the main loop once the file on disk holds every
+// change made before the save was asked for, including saves asked for while another write is
+// under way; with nothing left to write it runs at once.
+TEST_F(PrefsFile, WhatWaitsForABackgroundSaveRunsOnceTheFileHoldsItsChanges) {
+    Prefs::UseFile(file);
+    const auto savedLevel = [&] {
+        std::string text;
+        return AtomicFile::Read(file, text) ? nlohmann::json::parse(text).value("Level", -1) : -1;
+    };
+    std::vector<std::pair<int, int>> ran;  // the level each waiter waited for, and what it found
+    for (int level = 1; level <= 3; ++level) {
+        Prefs::SetInt("Level", level);
+        Prefs::SaveInBackground([&, level] { ran.emplace_back(level, savedLevel()); });
+    }
+    EXPECT_TRUE(ran.empty());   // none ran in the frame that asked
+    Prefs::SetInt("Level", 4);  // a later change that no waiter waits for
+    // The frame flush waits for a write only once it has taken a second of game time.
+    EXPECT_TRUE(FrameLoop::RunUntil([&] { return ran.size() == 3; }, 600));
+    EXPECT_FALSE(Prefs::Dirty());
+    ASSERT_EQ(ran.size(), 3u);
+    for (const auto& [level, found] : ran) {
+        EXPECT_GE(found, level);
+    }
+    EXPECT_EQ(savedLevel(), 4);
+
+    bool atOnce = false;
+    Prefs::SaveInBackground([&] { atOnce = true; });
+    EXPECT_TRUE(atOnce);
+
+    // A failed write releases its waiters as a save in place goes on after a failure: the
+    // failure is logged and the frame flush retries.
+    LogCapture log;
+    Prefs::UseFile((dir / "missing" / "prefs.json").string());
+    Prefs::SetInt("Level", 5);
+    bool afterFailure = false;
+    Prefs::SaveInBackground([&] { afterFailure = true; });
+    EXPECT_TRUE(Prefs::Dirty());
+    EXPECT_TRUE(afterFailure);
+    EXPECT_EQ(log.Entries().size(), 1u);
+}

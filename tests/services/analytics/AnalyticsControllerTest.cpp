@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "platform/engine/FrameLoop.h"
 #include "platform/engine/Scene.h"
 #include "platform/services/AppsFlyerSdk.h"
 #include "platform/services/FacebookSdk.h"
+#include "platform/storage/Prefs.h"
 #include "services/analytics/AnalyticsController.h"
 #include "services/analytics/AppsFlyerAnalytics.h"
 #include "services/analytics/EngineAnalytics.h"
@@ -187,4 +189,28 @@ TEST_F(Analytics, ConsentIsReadAgainForEveryEvent) {
     auto engine = AnalyticsLines("Engine");
     ASSERT_EQ(engine.size(), 2u);
     EXPECT_EQ(engine[1]["params"]["level_index"], 2);
+}
+
+// An event sent once its save is in reaches no service and no log line before the file holds
+// the progress; events logged meanwhile wait behind it and keep their order.
+TEST_F(Analytics, AnEventSentOnceSavedWaitsForTheFileAndEventsAfterItKeepTheirOrder) {
+    InitializeAll();
+    const std::string prefs = DataFile("prefs.json");
+    Engine::Prefs::UseFile(prefs);
+    Engine::Prefs::SetInt("CurrentLevelIndex", 3);
+    AnalyticsController::LogEventOnceSaved("finished_level", {{"level_index", 2}});
+    AnalyticsController::LogEvent("start_game", {{"level_index", 3}});
+    EXPECT_TRUE(Services().empty());  // the save's outcome is taken in at the end of a frame
+
+    EXPECT_TRUE(Engine::FrameLoop::RunUntil([&] { return !Services().empty(); }, 600));
+    EXPECT_EQ(ReadDataJson("prefs.json")["CurrentLevelIndex"], 3);
+    EXPECT_EQ(Services(),
+              (std::vector<std::string>{"Facebook finished_level", "Engine finished_level",
+                                        "AppsFlyer finished_level", "Facebook start_game",
+                                        "Engine start_game", "AppsFlyer start_game"}));
+
+    // With nothing left to write, it goes at once.
+    AnalyticsController::LogEventOnceSaved("finished_level", {{"level_index", 3}});
+    EXPECT_EQ(AnalyticsLines("Engine").back()["params"]["level_index"], 3);
+    Engine::Prefs::UseMemory();
 }
