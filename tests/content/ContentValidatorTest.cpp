@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <numeric>
@@ -237,8 +238,8 @@ TEST_F(ShippedContent, LaterWorldsBreatheAndEndOnTheirFullestLevel) {
     ASSERT_TRUE(error.empty()) << error;
     std::sort(worlds.begin(), worlds.end(),
               [](const World* a, const World* b) { return a->WorldIndex < b->WorldIndex; });
-    constexpr float BreatherDrop = 0.095f;  // ten points, as the build report rounds them
-    constexpr size_t LongestClimb = 5;      // levels in a row without a breather
+    constexpr float BreatherDrop = 10.0f;  // points, between fills in whole percents as reported
+    constexpr size_t LongestClimb = 5;     // levels in a row without a breather
     float firstMeanFill = 0.0f;
     for (const World* world : worlds) {
         SCOPED_TRACE(world->WorldNameLocalizationKey);
@@ -256,9 +257,10 @@ TEST_F(ShippedContent, LaterWorldsBreatheAndEndOnTheirFullestLevel) {
         }
         EXPECT_GT(meanFill, firstMeanFill);
         EXPECT_GE(fills.back() + 0.005f, *std::max_element(fills.begin(), fills.end()));
+        auto percent = [&](size_t i) { return std::round(fills[i] * 100.0f); };
         size_t climb = 0;
         for (size_t i = 1; i < fills.size(); ++i) {
-            climb = fills[i] <= fills[i - 1] - BreatherDrop ? 0 : climb + 1;
+            climb = percent(i) <= percent(i - 1) - BreatherDrop ? 0 : climb + 1;
             EXPECT_LE(climb, LongestClimb) << "no breather up to " << world->Levels[i].Path;
         }
     }
