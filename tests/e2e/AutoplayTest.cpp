@@ -16,8 +16,8 @@ namespace {
 
 using ::testing::HasSubstr;
 
-// One world's run: about twenty levels, some 2 s in a Debug build and 6 s under the
-// sanitizers on an idle machine; ten times that leaves room for a busy one.
+// One world's run: about twenty levels, some 3 s in a Debug build and 8 s under the
+// sanitizers on an idle machine; several times that leaves room for a busy one.
 constexpr std::chrono::seconds AutoplayTimeout(60);
 
 // A shipped world: its index, its name key and its levels' global indexes in play order.
