@@ -30,6 +30,19 @@ int Little16(const std::vector<unsigned char>& bytes, std::size_t at) {
     return bytes[at] | (bytes[at + 1] << 8);
 }
 
+// Moves past data sub-blocks (each a length byte and that many bytes) up to and past the
+// terminating one of length 0; false when the file ends first.
+bool SkipSubBlocks(const std::vector<unsigned char>& bytes, std::size_t& at) {
+    while (at < bytes.size()) {
+        const std::size_t length = bytes[at++];
+        if (length == 0) {
+            return true;
+        }
+        at += length;
+    }
+    return false;
+}
+
 // Reads a frame's LZW codes, least significant bit first, across the data sub-blocks they are
 // split into (each a length byte and up to 255 bytes, the last of length 0).
 class CodeReader {
@@ -69,14 +82,7 @@ public:
             return true;
         }
         _at += _blockLeft;
-        while (_at < _bytes.size()) {
-            const std::size_t length = _bytes[_at++];
-            if (length == 0) {
-                return true;
-            }
-            _at += length;
-        }
-        return false;
+        return SkipSubBlocks(_bytes, _at);
     }
 
 private:
@@ -193,7 +199,7 @@ bool GifDecoder::ReadExtension() {
         _control.DelayHundredths = Little16(_bytes, _at + 2);
         _control.Transparent = (flags & 0x01) ? _bytes[_at + 4] : -1;
     }
-    return SkipSubBlocks();
+    return SkipSubBlocks(_bytes, _at);
 }
 
 bool GifDecoder::ReadFrame(CrossPromoGif& gif) {
@@ -351,17 +357,6 @@ bool GifDecoder::DecodePixels(const Rect& frame, bool interlaced,
         previous = code;
     }
     return written == total && reader.Finish();
-}
-
-bool GifDecoder::SkipSubBlocks() {
-    while (_at < _bytes.size()) {
-        const std::size_t length = _bytes[_at++];
-        if (length == 0) {
-            return true;
-        }
-        _at += length;
-    }
-    return false;
 }
 
 }  // namespace corvel::CrossPromo

@@ -59,7 +59,6 @@ private:
                       int transparent);
     // Clears or restores what the previous frame covered, as its disposal method asks.
     void DisposePrevious();
-    bool SkipSubBlocks();
 
     const std::vector<unsigned char>& _bytes;
     std::size_t _at = 0;
