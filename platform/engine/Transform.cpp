@@ -31,8 +31,7 @@ Vector3 Transform::Position() const {
 }
 
 void Transform::SetPosition(Vector3 world) {
-    _localPosition = _parent ? _parent->InverseTransformPoint(world) : world;
-    Touch();
+    Assign(_localPosition, _parent ? _parent->InverseTransformPoint(world) : world);
 }
 
 Quaternion Transform::Rotation() const {
@@ -40,8 +39,7 @@ Quaternion Transform::Rotation() const {
 }
 
 void Transform::SetRotation(Quaternion world) {
-    _localRotation = _parent ? _parent->Rotation().Inverse() * world : world;
-    Touch();
+    Assign(_localRotation, _parent ? _parent->Rotation().Inverse() * world : world);
 }
 
 Vector3 Transform::LossyScale() const {

@@ -27,20 +27,11 @@ public:
     GameObject* GetGameObject() const { return _gameObject; }
 
     Vector3 LocalPosition() const { return _localPosition; }
-    void SetLocalPosition(Vector3 p) {
-        _localPosition = p;
-        Touch();
-    }
+    void SetLocalPosition(Vector3 p) { Assign(_localPosition, p); }
     Quaternion LocalRotation() const { return _localRotation; }
-    void SetLocalRotation(Quaternion q) {
-        _localRotation = q;
-        Touch();
-    }
+    void SetLocalRotation(Quaternion q) { Assign(_localRotation, q); }
     Vector3 LocalScale() const { return _localScale; }
-    void SetLocalScale(Vector3 s) {
-        _localScale = s;
-        Touch();
-    }
+    void SetLocalScale(Vector3 s) { Assign(_localScale, s); }
     // Rotation about z in degrees, in [0, 360).
     float LocalEulerZ() const { return _localRotation.EulerZ(); }
     void SetLocalEulerZ(float degrees) { SetLocalRotation(Quaternion::EulerZ(degrees)); }
@@ -106,6 +97,17 @@ public:
 private:
     friend class GameObject;
     friend class Scene;
+
+    // Writing the value a placement already has is no change: components that re-apply a
+    // placement every frame (a backdrop kept on the camera, say) then leave the stamps alone,
+    // so a dragged item stays the only transform changed.
+    template <typename T>
+    void Assign(T& field, T value) {
+        if (field != value) {
+            field = value;
+            Touch();
+        }
+    }
 
     void Touch() {
         if (_lastTouched != this) {

@@ -146,6 +146,28 @@ TEST_F(Lifecycle, FindsObjectsByPathAndComponentsByType) {
     EXPECT_EQ(Scene::Active().FindObjectsOfType<Probe>(true).size(), 2u);
 }
 
+// A component that re-applies the placement an object already has (every frame, say) makes no
+// change, so the object being dragged stays the only one that moved.
+TEST_F(Lifecycle, WritingThePlacementATransformHasIsNoChange) {
+    Transform& dragged = GameObject::Create("dragged")->GetTransform();
+    Transform& backdrop = GameObject::Create("backdrop")->GetTransform();
+    backdrop.SetPosition({1, 2, 5});
+    backdrop.SetLocalScale({3, 3, 1});
+    const uint64_t before = Transform::Epoch();
+
+    dragged.SetPosition({0.5f, 0.25f, 0});
+    backdrop.SetPosition(backdrop.Position());
+    backdrop.SetLocalPosition(backdrop.LocalPosition());
+    backdrop.SetRotation(backdrop.Rotation());
+    backdrop.SetLocalScale(backdrop.LocalScale());
+
+    EXPECT_TRUE(backdrop.UnchangedSince(before));
+    EXPECT_EQ(Transform::OnlyChangedSince(before), &dragged);
+    backdrop.SetLocalScale({3, 3, 2});
+    EXPECT_FALSE(backdrop.UnchangedSince(before));
+    EXPECT_EQ(Transform::OnlyChangedSince(before), nullptr);
+}
+
 TEST_F(Lifecycle, ReparentingKeepsWorldPlacement) {
     GameObject* parent = GameObject::Create("parent");
     parent->GetTransform().SetPosition({2, 1, 0});
